@@ -266,8 +266,12 @@ void ReadLines(std::string_view text, const std::vector<Slot>* slots, std::vecto
         if (i < text.size() && text[i] != '\r' && text[i] != '\n')
             continue;
         if (i > start) {
-            out.emplace_back();
-            reader.Read(text.substr(start, i - start), out.back());
+            SMachineLine& line = out.emplace_back();
+            reader.Read(text.substr(start, i - start), line);
+            line.given = line.literals;
+            for (int k = 0; k < SMachineLine::kWords; ++k)
+                if (line.noted[k] != EMachineWord::none)
+                    line.given |= uint8_t(1u << k);
         }
         start = i + 1;
     }

@@ -36,13 +36,10 @@ struct SMachineLine {
     double literal[kWords] = {};
     uint8_t literals = 0;
     EMachineWord noted[kWords] = {};
+    // Bit per word the line gives, either way.
+    uint8_t given = 0;
 
     static int Index(EMachineWord word) { return int(word) - int(EMachineWord::x); }
-    bool Has(EMachineWord word) const
-    {
-        const int k = Index(word);
-        return (literals >> k & 1) || noted[k] != EMachineWord::none;
-    }
 };
 
 // The machine lines of a template as the writer will expand it, read once:

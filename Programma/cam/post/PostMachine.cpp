@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <strings.h>
 
@@ -15,16 +16,17 @@ constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
 constexpr double kNone = std::numeric_limits<double>::infinity();
 constexpr int kX = 0, kY = 1, kZ = 2;
 // Past this many templates (a caller writing lines of its own) the cache starts again.
-constexpr size_t kMaxTemplates = 512;
+constexpr size_t kMaxTemplates = 64;
 
 bool Same(double a, double b)
 {
     return a == b || (std::isnan(a) && std::isnan(b));
 }
 
-bool Finite(std::initializer_list<double> values)
+// Every value finite: a product with 0 is NaN for infinity and NaN alike.
+template <class... Values> bool Finite(Values... values)
 {
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+    return ((values * 0.0) + ...) == 0.0;
 }
 
 // The piece of text between its k-th and (k+1)-th line end; the whole text
@@ -72,6 +74,7 @@ void CPostMachine::Reset()
     m_incremental = false;
     m_notedWords = 0;
     m_templates.clear();
+    m_lastTemplate = SIZE_MAX;
     m_refusal = SPostRefusal();
     m_lowestFeed = kNone;
 }
@@ -82,6 +85,10 @@ void CPostMachine::SetFrame(double unitFactor, double scaleX, double scaleY, dou
     m_scale[kX] = scaleX;
     m_scale[kY] = scaleY;
     m_scale[kZ] = scaleZ;
+    for (int a = 0; a < 3; ++a) {
+        const double per = m_scale[a] * m_unitFactor;
+        m_toDrawing[a] = per != 0 && std::isfinite(per) ? 1 / per : kUnknown;
+    }
 }
 
 void CPostMachine::Note(Word word, std::string_view number, double)
@@ -91,12 +98,6 @@ void CPostMachine::Note(Word word, std::string_view number, double)
     const int k = SMachineLine::Index(word);
     m_note[k] = ReadWrittenPostNumber(number);
     m_notedWords |= 1u << k;
-}
-
-double CPostMachine::Drawing(int axis, double v) const
-{
-    const double per = m_scale[axis] * m_unitFactor;
-    return per != 0 && std::isfinite(per) ? v / per : kUnknown;
 }
 
 double CPostMachine::Output(int axis) const
@@ -113,14 +114,29 @@ double CPostMachine::TakeLowestFeed()
 
 const STemplateLines& CPostMachine::TemplateLines(const std::string& line, CPostVariableMap& variables)
 {
-    // Templates are the post's members, read once while their text stays.
-    if (m_templates.size() >= kMaxTemplates && !m_templates.count(&line))
-        m_templates.clear();
-    CachedTemplate& cached = m_templates[&line];
+    // Templates are the post's members, read once while their text stays;
+    // runs of lines from one template are the rule.
+    if (m_lastTemplate < m_templates.size()) {
+        const CachedTemplate& last = m_templates[m_lastTemplate];
+        if (last.key == &line && last.text == line)
+            return last.lines;
+    }
+    size_t k = 0;
+    while (k < m_templates.size() && m_templates[k].key != &line)
+        ++k;
+    if (k == m_templates.size()) {
+        if (k >= kMaxTemplates) {
+            m_templates.clear();
+            k = 0;
+        }
+        m_templates.push_back({&line, {}, {}});
+    }
+    CachedTemplate& cached = m_templates[k];
     if (cached.text.empty() || cached.text != line) {
         cached.text = line;
         cached.lines = ReadTemplateLines(line, variables);
     }
+    m_lastTemplate = k;
     return cached.lines;
 }
 
@@ -178,9 +194,12 @@ void CPostMachine::Follow(const SMachineLine& words, bool fromTemplate, const Mo
         m_motion = -1;
 
     LineValues v;
-    for (int k = 0; k < SMachineLine::kWords; ++k)
+    // The arc's words the written text gives are taken from the variables.
+    for (unsigned m = fromTemplate ? words.given : (words.given & 7u) | (m_notedWords & ~7u); m; m &= m - 1) {
+        const int k = __builtin_ctz(m);
         if (Value(words, Word(k + 1), fromTemplate, v.value[k]))
             v.given |= 1u << k;
+    }
     Place start{{m_at[0], m_at[1], m_at[2]}}, target = start;
     for (int a = 0; a < 3; ++a)
         if (v.given >> a & 1)
@@ -276,7 +295,7 @@ bool CPostMachine::PlaceTool(const CTool& tool, bool inches, CMaterialGuard& gua
     const double x = Drawing(kX, m_at[kX]), y = Drawing(kY, m_at[kY]), z = Drawing(kZ, m_at[kZ]);
     guard.SetTool(tool, inches);
     // An unknown place lies above the stock.
-    if (!Finite({x, y, z}) || guard.RapidDown(x, y, z))
+    if (!Finite(x, y, z) || guard.RapidDown(x, y, z))
         return true;
     const CMaterialGuard::Fault& at = guard.GetFault();
     Holder holder;
@@ -322,10 +341,10 @@ void CPostMachine::Judge(Motion::Kind kind, bool clockwise, const Motion& motion
                 m_lowestFeed = std::min(m_lowestFeed, z);
     // With both tools in question, what a feed takes is not known.
     const bool credit = kind != Motion::rapid && !holder.tools[1];
-    if (!Finite({x0, y0, z0, x1, y1, z1})) {
+    if (!Finite(x0, y0, z0, x1, y1, z1)) {
         // Straight down onto a known place from an unknown height, which lies
         // above the stock: judged all the way down.
-        if (Finite({x0, y0, x1, y1, z1}) && x0 == x1 && y0 == y1) {
+        if (Finite(x0, y0, x1, y1, z1) && x0 == x1 && y0 == y1) {
             if (kind == Motion::rapid)
                 Rapid(start, at, guard, holder);
             else if (credit)

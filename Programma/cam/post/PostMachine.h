@@ -3,10 +3,10 @@
 #include "cam/post/MachineLine.h"
 #include "cam/post/PostRefusal.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class CMaterialGuard;
@@ -125,7 +125,7 @@ private:
     // as the file says; false for none, or a radius over no chord.
     bool ArcCentre(const LineValues& v, const Place& start, bool clockwise, double& cx, double& cy) const;
     // A file number of the axis in drawing units; NaN for an axis whose scale is 0.
-    double Drawing(int axis, double v) const;
+    double Drawing(int axis, double v) const { return v * m_toDrawing[axis]; }
     double Output(int axis) const;
 
     // The place in the file's numbers; m_lost: unknown since a reference
@@ -137,6 +137,7 @@ private:
     bool m_incremental = false;
     double m_unitFactor = 1.0;
     double m_scale[3] = {1.0, 1.0, 1.0};
+    double m_toDrawing[3] = {1.0, 1.0, 1.0};
     const CTool* m_pTool = nullptr;
     SPostRefusal::Where m_where = SPostRefusal::inMoves;
 
@@ -145,10 +146,12 @@ private:
     unsigned m_notedWords = 0;
 
     struct CachedTemplate {
+        const std::string* key;
         std::string text;
         STemplateLines lines;
     };
-    std::unordered_map<const std::string*, CachedTemplate> m_templates;
+    std::vector<CachedTemplate> m_templates;
+    size_t m_lastTemplate = SIZE_MAX;
     std::vector<SMachineLine> m_written;
     // The text being followed and which of its lines, for the refusal.
     std::string_view m_text;
