@@ -121,6 +121,7 @@ TEST_F(WrittenMachine, LinesAreReadAsAControllerReadsThem)
         {"G91 G28 Z0|G90", 10, 20, nan},
         {"G28 X5", nan, 20, -2},
         {"G53 G0 Z0", 10, 20, nan},
+        {"G0 Z0|G53 G0 Z0", 10, 20, nan},
         {"G53 G0 Z0|G0 X[XH] Y[YH]", 3, 4, nan},
         {"T[T] M6", 10, 20, -2},
     };

@@ -216,7 +216,8 @@ void CPostMachine::Follow(const SMachineLine& words, bool fromTemplate, const Mo
         clockwise = (word == 2) != mirrored;
     }
     const bool circle = kind == Motion::arc && (v.given >> 3) != 0;
-    const bool moves = words.reference ||
+    // A machine coordinate is a place the program does not know, whatever its number.
+    const bool moves = words.reference || (words.machineCoordinates && (v.given & 7)) ||
                        (!(Same(target.v[0], start.v[0]) && Same(target.v[1], start.v[1]) &&
                           Same(target.v[2], start.v[2]))) ||
                        (circle && !words.machineCoordinates);
@@ -246,9 +247,8 @@ void CPostMachine::Follow(const SMachineLine& words, bool fromTemplate, const Mo
         FollowReference(words, v.given & 7, start, target, guard, holder);
         return;
     }
-    m_at[0] = target.v[0];
-    m_at[1] = target.v[1];
-    m_at[2] = target.v[2];
+    for (int a = 0; a < 3; ++a)
+        m_at[a] = target.v[a];
     // The machine's height never written while the program means to be
     // below the stock top: it cuts or rapids at whatever height it stands.
     if (std::isnan(target.v[kZ]) && !m_lost[kZ] && motion.level < guard.StockTop() - guard.Slack()) {
@@ -256,6 +256,9 @@ void CPostMachine::Follow(const SMachineLine& words, bool fromTemplate, const Mo
         return;
     }
     Judge(kind, clockwise, motion, v, start, guard, holder);
+    // Known again: unknown later only by a reference move of its own.
+    for (int a = 0; a < 3; ++a)
+        m_lost[a] = m_lost[a] && std::isnan(m_at[a]);
 }
 
 void CPostMachine::FollowReference(const SMachineLine& words, unsigned named, const Place& start,
