@@ -43,19 +43,6 @@ std::string ArcPost(const std::map<std::string, std::vector<std::string>>& lines
     return text;
 }
 
-// The tools of the toolpaths in the order the program changes them.
-std::vector<double> ToolChanges(const CCamDrawing& drawing)
-{
-    std::vector<double> diameters;
-    const CTool* current = nullptr;
-    for (const auto& path : drawing.m_toolpaths) {
-        if (!current || !path->m_tool.IsEqual(*current))
-            diameters.push_back(path->m_tool.m_dDiameter);
-        current = &path->m_tool;
-    }
-    return diameters;
-}
-
 CToolpath Path(int32_t kind, CElement* curve, double diameter, int number, double depth, double safeZ,
                double homeX, double homeY, double homeZ)
 {
@@ -200,7 +187,7 @@ protected:
                 RunRs274(program, dir.path().string(), Rs274MachineAt(place.x, place.y, place.z));
             ASSERT_EQ(run.exitCode, 0) << run.errors;
             const MachiningCanon canon = ReadMachiningCanon(run.canon, 1.0);
-            const StockReplayResult r = ReplayProgram(canon, ToolChanges(drawing), top, &place);
+            const StockReplayResult r = ReplayProgram(canon, ToolChangeDiameters(drawing), top, &place);
             ASSERT_EQ(r.error, "");
             if (refusal.empty()) {
                 EXPECT_TRUE(r.Safe()) << ShowReplay(r, canon);
@@ -253,13 +240,10 @@ TEST_F(PostOwnLines, ToolChangesRunWithTheToolInTheHolder)
     for (bool reopened : {false, true}) {
         std::unique_ptr<CCamDrawing> built = ToolChangeDrawing();
         CCamDrawing copy;
-        if (reopened) {
-            ASSERT_TRUE(built->SaveFile(dir.file("change.mk2"), false));
-            ASSERT_TRUE(copy.OpenFile(dir.file("change.mk2"), true, 0));
-        }
+        CCamDrawing& d = AsBuiltOrReopened(*built, reopened, dir.file("change.mk2"), copy);
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (reopened ? ", saved and reopened" : ""));
-            Check(reopened ? copy : *built, ArcPost({{"TOOLCHANGE", c.lines}}), c.refusal, {}, c.replay);
+            Check(d, ArcPost({{"TOOLCHANGE", c.lines}}), c.refusal, {}, c.replay);
         }
     }
 }
@@ -343,10 +327,7 @@ TEST_F(PostOwnLines, PostsWhoseMovesAreNotTheWritersAreFollowedAsWritten)
     for (bool reopened : {false, true}) {
         std::unique_ptr<CCamDrawing> built = ArcDrawing();
         CCamDrawing copy;
-        if (reopened) {
-            ASSERT_TRUE(built->SaveFile(dir.file("arc.mk2"), false));
-            ASSERT_TRUE(copy.OpenFile(dir.file("arc.mk2"), true, 0));
-        }
+        CCamDrawing& d = AsBuiltOrReopened(*built, reopened, dir.file("arc.mk2"), copy);
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (reopened ? ", saved and reopened" : ""));
             std::map<std::string, std::vector<std::string>> lines = c.lines;
@@ -354,7 +335,7 @@ TEST_F(PostOwnLines, PostsWhoseMovesAreNotTheWritersAreFollowedAsWritten)
                 // The shipped formats, X and I scaled by -1.
                 lines["FORMAT"].insert(lines["FORMAT"].end(), {"[Y||Y|1.4]", "[Z||Z|1.4]", "[J||J|1.4]",
                                                                "[F||F|1.0]", "[S||S|1.0]", "[T||T|1.0]"});
-            Check(reopened ? copy : *built, ArcPost(lines), c.refusal, c.places);
+            Check(d, ArcPost(lines), c.refusal, c.places);
         }
     }
 }

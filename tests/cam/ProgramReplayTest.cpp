@@ -605,11 +605,7 @@ TEST_F(ProgramsPassTheReplay, CutsBelowTheStockAreToldBeforeTheyAreWritten)
                     path->m_dFinalDepth = c.depth;
                 drawing->RecomputeToolpaths(1);
                 CCamDrawing copy;
-                if (reopened) {
-                    ASSERT_TRUE(drawing->SaveFile(dir.file("deep.mk2"), false));
-                    ASSERT_TRUE(copy.OpenFile(dir.file("deep.mk2"), true, 0));
-                }
-                CCamDrawing& d = reopened ? copy : *drawing;
+                CCamDrawing& d = AsBuiltOrReopened(*drawing, reopened, dir.file("deep.mk2"), copy);
                 const std::string program = dir.file("deep.nc");
                 WriteAll(program, "the last program");
                 messages.messages.clear();

@@ -35,19 +35,6 @@ std::string ReadText(const std::string& path)
     return text.str();
 }
 
-// The tool diameters in the order the program changes tools.
-std::vector<double> ToolChanges(const CCamDrawing& drawing)
-{
-    std::vector<double> diameters;
-    const CTool* current = nullptr;
-    for (const auto& path : drawing.m_toolpaths) {
-        if (!current || !path->m_tool.IsEqual(*current))
-            diameters.push_back(path->m_tool.m_dDiameter);
-        current = &path->m_tool;
-    }
-    return diameters;
-}
-
 class JudgedAsWritten : public PostTest
 {
 protected:
@@ -85,7 +72,7 @@ protected:
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         const MachiningCanon canon = ReadMachiningCanon(run.canon, post.m_nUnits == 1 ? 25.4 : 1.0);
         const StockReplayResult replay =
-            ReplayProgram(canon, ToolChanges(drawing), StockRange(drawing).zHigh);
+            ReplayProgram(canon, ToolChangeDiameters(drawing), StockRange(drawing).zHigh);
         ASSERT_EQ(replay.error, "");
         if (written)
             EXPECT_TRUE(replay.Safe()) << ShowReplay(replay, canon);

@@ -66,6 +66,28 @@ bool IsPlace(Word word)
     return word == Word::x || word == Word::y || word == Word::z;
 }
 
+// The word a letter writes with a number after it: a place, a centre
+// relative to the start, or a radius.
+Word WordOfLetter(char letter)
+{
+    switch (letter) {
+    case 'X':
+        return Word::x;
+    case 'Y':
+        return Word::y;
+    case 'Z':
+        return Word::z;
+    case 'I':
+        return Word::i;
+    case 'J':
+        return Word::j;
+    case 'R':
+        return Word::radius;
+    default:
+        return Word::none;
+    }
+}
+
 // Reads one machine line's words; slots (null for written text) gives the
 // variables of the template's slots, taken from next on.
 class CWordReader
@@ -162,18 +184,10 @@ private:
         return std::isfinite(value);
     }
 
-    static void Literal(SMachineLine& out, Word word, double value)
-    {
-        const int k = SMachineLine::Index(word);
-        out.literal[k] = value;
-        out.literals |= uint8_t(1u << k);
-    }
-
     static void LiteralWord(char letter, double value, SMachineLine& out)
     {
         const int whole = std::nearbyint(value) == value && std::fabs(value) < 1000 ? int(value) : -1;
-        switch (letter) {
-        case 'G':
+        if (letter == 'G') {
             if (whole >= 0 && whole <= 3)
                 out.motion = int8_t(whole);
             else if (whole == 80)
@@ -184,31 +198,12 @@ private:
                 out.machineCoordinates = true;
             else if (whole == 90 || whole == 91)
                 out.distance = uint8_t(whole);
-            break;
-        case 'M':
-            if (whole == 6)
-                out.toolChange = true;
-            break;
-        case 'X':
-            Literal(out, Word::x, value);
-            break;
-        case 'Y':
-            Literal(out, Word::y, value);
-            break;
-        case 'Z':
-            Literal(out, Word::z, value);
-            break;
-        case 'I':
-            Literal(out, Word::i, value);
-            break;
-        case 'J':
-            Literal(out, Word::j, value);
-            break;
-        case 'R':
-            Literal(out, Word::radius, value);
-            break;
-        default:
-            break;
+        } else if (letter == 'M') {
+            out.toolChange = out.toolChange || whole == 6;
+        } else if (const Word word = WordOfLetter(letter); word != Word::none) {
+            const int k = SMachineLine::Index(word);
+            out.literal[k] = value;
+            out.literals |= uint8_t(1u << k);
         }
     }
 
@@ -231,11 +226,8 @@ private:
                 m_readText = true;
             return;
         }
-        const Word place = letter == 'X'   ? Word::x
-                           : letter == 'Y' ? Word::y
-                           : letter == 'Z' ? Word::z
-                                           : Word::none;
-        if (place != Word::none) {
+        const Word place = WordOfLetter(letter);
+        if (IsPlace(place)) {
             if (IsPlace(slot.word) && !slot.prefix)
                 out.noted[SMachineLine::Index(place)] = slot.word;
             else
