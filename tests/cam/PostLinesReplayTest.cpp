@@ -169,11 +169,7 @@ protected:
                     << part << " in " << messages.messages[0].text;
             if (!replay)
                 return;
-            CPostProcessor unguarded(0);
-            ASSERT_TRUE(unguarded.Load(con));
-            unguarded.LeaveMaterialGuardOut();
-            ASSERT_EQ(WriteToolpathsMachiningCode(drawing, unguarded, {}, -1, program),
-                      EOutputResult::written);
+            WriteUnguarded(drawing, con, program);
         } else {
             ASSERT_EQ(result, EOutputResult::written);
             EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text;

@@ -60,11 +60,7 @@ protected:
             EXPECT_NE(messages.messages[0].text.find(refusal), std::string::npos)
                 << messages.messages[0].text;
             EXPECT_FALSE(std::filesystem::exists(program));
-            CPostProcessor unguarded(0);
-            ASSERT_TRUE(unguarded.Load(con));
-            unguarded.LeaveMaterialGuardOut();
-            ASSERT_EQ(WriteToolpathsMachiningCode(drawing, unguarded, {}, -1, program),
-                      EOutputResult::written);
+            WriteUnguarded(drawing, con, program);
         } else {
             EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text;
         }
