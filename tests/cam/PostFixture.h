@@ -2,6 +2,7 @@
 
 #include "cam/post/PostProcessor.h"
 #include "cam/records/Toolpath.h"
+#include "cam/window/ToolpathOutput.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 #include "drawing/list/DDKCurves.h"
@@ -56,6 +57,16 @@ protected:
         toolpath.WriteMachiningCode(&list, &post, stockTop, zRef, 0, true, true);
         post.WriteEnd();
         return post.Close();
+    }
+
+    // The drawing's program through the post-processor file with the
+    // guard left out, as an independent replay judges it.
+    static void WriteUnguarded(CCamDrawing& drawing, const std::string& con, const std::string& program)
+    {
+        CPostProcessor unguarded(0);
+        ASSERT_TRUE(unguarded.Load(con));
+        unguarded.LeaveMaterialGuardOut();
+        ASSERT_EQ(WriteToolpathsMachiningCode(drawing, unguarded, {}, -1, program), EOutputResult::written);
     }
 
     TempDir dir;

@@ -3,6 +3,7 @@
 #include "PostFixture.h"
 #include "cam/post/PostNumber.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -95,6 +96,65 @@ TEST_F(WrittenMachine, LinesOutsideTheMovesAreRapids)
             EXPECT_EQ(post.MaterialGuard().HasFault(), homeX > 53);
             post.Abort();
         }
+}
+
+// The lines of a tool change as a G-code controller reads them, after a
+// feed to (10, 20, -2): literal words, words the variables write behind a
+// letter, comments, blanks inside numbers, a decimal comma, distance modes,
+// reference moves, lines in one template. An axis the machine cannot know
+// afterwards is NaN.
+TEST_F(WrittenMachine, LinesAreReadAsAControllerReadsThem)
+{
+    const double nan = std::nan("");
+    const struct {
+        const char* lines; // TOOLCHANGE lines, '|' between them
+        double x, y, z;
+    } cases[] = {
+        {"G0 X0 Y0", 0, 0, -2},
+        {"g0 x 1 2 . 5 (G0 X99) Z 3", 12.5, 20, 3},
+        {"G0 X12,25 ; Y99", 12.25, 20, -2},
+        {"G0 Z[SZ]", 10, 20, 7},
+        {"G0 Y[X]|G0 X[YH]", 4, 10, -2},
+        {"G0 Z[SZ][13][10]G0 X[XH] Y[YH]", 3, 4, 7},
+        {"G91 G0 Z5 X-1|G90", 9, 20, 3},
+        {"G91|X1|Y1|G90|X0", 0, 21, -2},
+        {"G28", nan, nan, nan},
+        {"G91 G28 Z0|G90", 10, 20, nan},
+        {"G28 X5", nan, 20, -2},
+        {"G53 G0 Z0", 10, 20, nan},
+        {"G0 Z0|G53 G0 Z0", 10, 20, nan},
+        {"G53 G0 Z0|G0 X[XH] Y[YH]", 3, 4, nan},
+        {"T[T] M6", 10, 20, -2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        std::string toolChange;
+        std::string lines = c.lines;
+        for (size_t start = 0; start <= lines.size();) {
+            const size_t bar = std::min(lines.find('|', start), lines.size());
+            toolChange += "TOOLCHANGE=" + lines.substr(start, bar - start) + "\n";
+            start = bar + 1;
+        }
+        CPostProcessor post(0);
+        ASSERT_TRUE(LoadText(post, Required("FEED_RATE_MOVE=G1 [X] [Y] [Z]\n" + toolChange)));
+        CTool tool;
+        tool.m_dDiameter = 3;
+        post.SetToolpathVariables(0, 0, 10, 5, "A");
+        post.WriteStart(tool);
+        post.m_dCurX = post.m_dCurY = 0;
+        post.m_dCurZ = -2;
+        post.m_variables.SetNumber("Z", -2, true);
+        post.FeedMoveXY(10, 20, false);
+        tool.m_nNumber = 2;
+        post.SetToolpathVariables(3, 4, 10, 7, "B");
+        post.ChangeTool(tool);
+        for (const auto& [got, want] :
+             {std::pair{post.Machine().X(), c.x}, {post.Machine().Y(), c.y}, {post.Machine().Z(), c.z}})
+            if (std::isnan(want))
+                EXPECT_TRUE(std::isnan(got)) << got;
+            else
+                EXPECT_NEAR(got, want, 1e-12);
+    }
 }
 
 // The number a width's text is read as is the number strtod reads from the

@@ -75,12 +75,22 @@ TEST_F(StockReplayOracle, FlagsTraversesIntoTheMaterialAndOnlyThose)
         {"sloping down its own groove", {10}, "T1 M6\n" + groove + "G0 X0\nG0 X40 Z-4\n", 0},
         {"sloping down across the wall", {10}, "T1 M6\n" + groove + "G0 X20 Y12\nG0 Y0 Z-4\n", 4},
         // Clockwise from (0, 0) about (20, 0): through (20, 20), which its
-        // chord does not pass.
+        // chord does not pass; and the same left of X 0, either way round.
         {"down the middle of its own arc",
          {6},
          "T1 M6\nG0 Z5\nG0 X0 Y0\nG1 Z-3 F100\nG2 X40 Y0 I20 J0\nG0 Z5\n"
          "G0 X20 Y20\nG0 Z-3\n",
          0},
+        {"down the middle of its own arc left of X 0",
+         {6},
+         "T1 M6\nG0 Z5\nG0 X0 Y0\nG1 Z-3 F100\nG3 X-40 Y0 I-20 J0\nG0 Z5\n"
+         "G0 X-20 Y20\nG0 Z-3\n",
+         0},
+        {"down where its arc left of X 0 does not pass",
+         {6},
+         "T1 M6\nG0 Z5\nG0 X0 Y0\nG1 Z-3 F100\nG2 X-40 Y0 I-20 J0\nG0 Z5\n"
+         "G0 X-20 Y20\nG0 Z-3\n",
+         3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -348,7 +358,7 @@ TEST_F(ProgramsPassTheReplay, StoredDrawingsAreWrittenSafeOrRefused)
         {"rapid_beside_groove.mk2", "gcode_arc_mm.con", rapid, true},
         {"circle_lines_tolerance_1.mk2", "gcode_lines_mm.con", nullptr, false},
         {"pocket_then_inner_profile.mk2", "gcode_arc_mm.con", nullptr, false},
-        {"stock_thickness_0.mk2", "gcode_arc_mm.con", "has no thickness (0)", true},
+        {"stock_thickness_0.mk2", "gcode_arc_mm.con", "too thin to machine (0)", true},
     };
     for (const auto& c : cases) {
         for (bool reopened : {false, true}) {
@@ -547,7 +557,7 @@ TEST_F(ProgramsPassTheReplay, AStockShownAsZeroIsNotMachined)
         EXPECT_EQ(WriteToolpathsMachiningCode(d, post, {}, -1, program), EOutputResult::failed);
         EXPECT_FALSE(std::filesystem::exists(program));
         ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_NE(messages.messages[0].text.find("has no thickness (1e-09)"), std::string::npos)
+        EXPECT_NE(messages.messages[0].text.find("too thin to machine (1e-09)"), std::string::npos)
             << messages.messages[0].text;
     }
     for (double thickness : {1e-9, 0.0004}) {
@@ -563,6 +573,69 @@ TEST_F(ProgramsPassTheReplay, AStockShownAsZeroIsNotMachined)
         EXPECT_FALSE(std::filesystem::exists(program));
         EXPECT_EQ(messages.messages.size(), 1u);
     }
+}
+
+// Feeds that go below the stock's bottom by more than a cut through it
+// needs are told, with how deep and which toolpaths, before the file is put
+// in place: Yes writes them, No keeps the older file. A cut to the bottom,
+// or a little past it, is written without a word. The replay finds the
+// program's lowest cut where the question said. From memory and after a
+// save and reopen.
+TEST_F(ProgramsPassTheReplay, CutsBelowTheStockAreToldBeforeTheyAreWritten)
+{
+    const struct {
+        double thickness, depth;
+        const char* told; // how far below, as told; none: not asked
+    } cases[] = {
+        {10, 8, nullptr},
+        {10, 10, nullptr},
+        {10, 10.9, nullptr},
+        {10, 11.2, "1.200 mm below"},
+        {3, 8, "5.000 mm below"},
+        {0.0005, 5, "5.000 mm below the bottom of the stock (down to Z -5.000, the stock 0.0005 mm thick)"},
+    };
+    for (const auto& c : cases)
+        for (bool reopened : {false, true})
+            for (int answer : {IDYES, IDNO}) {
+                SCOPED_TRACE(std::to_string(c.thickness) + " thick, " + std::to_string(c.depth) + " deep" +
+                             (reopened ? ", saved and reopened" : "") + (answer == IDYES ? ", yes" : ", no"));
+                Build({"gcode_arc_mm.con", {6}, 2, 1, false, 0, true, 0.1, false});
+                drawing->m_dStockThickness = c.thickness;
+                for (auto& path : drawing->m_toolpaths)
+                    path->m_dFinalDepth = c.depth;
+                drawing->RecomputeToolpaths(1);
+                CCamDrawing copy;
+                CCamDrawing& d = AsBuiltOrReopened(*drawing, reopened, dir.file("deep.mk2"), copy);
+                const std::string program = dir.file("deep.nc");
+                WriteAll(program, "the last program");
+                messages.messages.clear();
+                messages.answers = {answer};
+                CPostProcessor post(0);
+                ASSERT_TRUE(post.Load(kPostFolder + "gcode_arc_mm.con"));
+                const EOutputResult result = WriteToolpathsMachiningCode(d, post, {}, -1, program);
+                if (c.told) {
+                    ASSERT_EQ(messages.messages.size(), 1u);
+                    const std::string& text = messages.messages[0].text;
+                    EXPECT_EQ(messages.messages[0].type & (MB_TYPEMASK | MB_DEFMASK),
+                              unsigned(MB_YESNO | MB_DEFBUTTON2));
+                    for (const std::string& part :
+                         {std::string(c.told), "'" + d.m_toolpaths[0]->m_strName + "'",
+                          "'" + d.m_toolpaths[5]->m_strName + "'"})
+                        EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+                    if (answer == IDNO) {
+                        EXPECT_EQ(result, EOutputResult::failed);
+                        EXPECT_EQ(ReadAll(program), "the last program");
+                        continue;
+                    }
+                } else {
+                    EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text;
+                }
+                ASSERT_EQ(result, EOutputResult::written);
+                const Replayed r = Replay(program, dir.path().string(), ToolChanges(d, {}), 0);
+                ASSERT_EQ(r.run.exitCode, 0) << r.run.errors;
+                EXPECT_TRUE(r.result.Safe()) << ShowReplay(r.result, r.canon);
+                EXPECT_NEAR(r.result.lowestCut, -c.depth, 0.01);
+            }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "MoveTestSupport.h"
 #include "PostFixture.h"
 #include "cam/moves/MoveContext.h"
+#include "cam/post/PostRefusal.h"
 #include "common/Rs274Motions.h"
 #include "common/Rs274Peer.h"
 #include "common/StockReplay.h"
@@ -137,8 +138,11 @@ TEST_F(RapidSafety, AProgramThatWouldRapidIntoTheMaterialIsNotWritten)
         EXPECT_FALSE(Write(program, path, c.zOrigin));
         EXPECT_EQ(ReadAll(program), "the previous program\r\n");
         ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_NE(messages.messages[0].text.find("'T' would move the tool into the material at rapid feed"),
-                  std::string::npos)
+        // Its first move comes down from where the machine stood at the start.
+        EXPECT_NE(
+            messages.messages[0].text.find("for the Toolpath 'T' would take the tool below the top of the "
+                                           "stock"),
+            std::string::npos)
             << messages.messages[0].text;
     }
     // Nothing but the kept file is left in the folder.
@@ -146,21 +150,34 @@ TEST_F(RapidSafety, AProgramThatWouldRapidIntoTheMaterialIsNotWritten)
 }
 
 // The place of a refused rapid reads as finely as the guard judges: a
-// fault 0.02 mm deep shows in an inch drawing too.
+// fault 0.02 mm deep shows in an inch drawing too, in a toolpath's moves
+// and in a line of the post's tool change.
 TEST_F(RapidSafety, TheRefusalShowsThePlaceAsFinelyAsItIsJudged)
 {
     CToolpath path;
     path.m_strName = "T";
-    for (const bool inches : {false, true}) {
-        const double k = inches ? 1 / 25.4 : 1.0;
-        messages.messages.clear();
-        ReportRapidIntoMaterial(path, 12.5 * k, 3 * k, -0.02 * k, inches);
-        ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_NE(messages.messages[0].text.find(inches ? "(X 0.4921 Y 0.1181 Z -0.0008)"
-                                                        : "(X 12.500 Y 3.000 Z -0.020)"),
-                  std::string::npos)
-            << messages.messages[0].text;
-    }
+    for (const auto where : {SPostRefusal::inMoves, SPostRefusal::atToolChange})
+        for (const bool inches : {false, true}) {
+            const double k = inches ? 1 / 25.4 : 1.0;
+            messages.messages.clear();
+            SPostRefusal refusal;
+            refusal.kind = SPostRefusal::intoMaterial;
+            refusal.where = where;
+            refusal.line = "G0 X12.5 Y3";
+            refusal.x = 12.5 * k, refusal.y = 3 * k, refusal.z = -0.02 * k;
+            ReportRefusedProgram(path, refusal, inches);
+            ASSERT_EQ(messages.messages.size(), 1u);
+            const std::string& text = messages.messages[0].text;
+            EXPECT_NE(text.find(inches ? "(X 0.4921 Y 0.1181 Z -0.0008)" : "(X 12.500 Y 3.000 Z -0.020)"),
+                      std::string::npos)
+                << text;
+            if (where == SPostRefusal::atToolChange) {
+                EXPECT_NE(text.find("'G0 X12.5 Y3' that the post-processor writes at the tool change to the "
+                                    "Toolpath 'T'"),
+                          std::string::npos)
+                    << text;
+            }
+        }
 }
 
 } // namespace

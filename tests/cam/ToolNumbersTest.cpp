@@ -155,6 +155,45 @@ TEST(ToolNumbers, EachNumberNamesOneCutterInAProgram)
     EXPECT_EQ(messages.messages[0].type & MB_ICONMASK, unsigned(MB_ICONERROR));
 }
 
+// Two cutters under one number that read alike: the message shows what
+// tells them apart, the diameter with the decimals it takes, and the shape
+// values that differ by their captions; the type where it differs.
+TEST(ToolNumbers, TheMessageShowsWhatTellsTheTwoToolsApart)
+{
+    const CTool mill = Cutter(TOOL_SLOT_DRILL, 6, "Mill");
+    CTool hair = mill;
+    hair.m_dDiameter = 6.000001;
+    CTool vbit = Cutter(TOOL_V_BIT, 6, "V");
+    vbit.m_dAngle = 60;
+    CTool wider = vbit;
+    wider.m_dAngle = 90;
+    CTool radiused = Cutter(TOOL_RADIUSED_SLOT_DRILL, 6, "R");
+    radiused.m_dTipRadius = 0.5;
+    CTool sharper = radiused;
+    sharper.m_dTipRadius = 0.25;
+    const struct {
+        const CTool* a;
+        const CTool* b;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {&mill, &hair, {"(Slot Drill, 6.000000 mm)", "(Slot Drill, 6.000001 mm)"}},
+        {&vbit,
+         &wider,
+         {"(V-Bit, 6 mm, Included Angle (A) 60\u00b0)", "(V-Bit, 6 mm, Included Angle (A) 90\u00b0)"}},
+        {&radiused, &sharper, {"6 mm, Tip Radius (R) 0.5 mm)", "6 mm, Tip Radius (R) 0.25 mm)"}},
+        {&mill, &vbit, {"(Slot Drill, 6 mm)", "(V-Bit, 6 mm)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parts[0]);
+        MessageRecorder messages;
+        EXPECT_FALSE(CheckToolNumbers({{c.a, "A"}, {c.b, "B"}}));
+        ASSERT_EQ(messages.messages.size(), 1u);
+        for (const std::string& part : c.parts)
+            EXPECT_NE(messages.messages[0].text.find(part), std::string::npos)
+                << part << " in " << messages.messages[0].text;
+    }
+}
+
 namespace {
 
 void CollectTools(const CToolList& list, std::vector<SToolUse>& uses)

@@ -229,7 +229,7 @@ TEST_F(ToolpathOutput, AStockWithoutThicknessGivesNoMachiningCode)
     const struct {
         double thickness;
         const char* shown;
-    } cases[] = {{0, "(0)"}, {-5, "(-5)"}, {NAN, "(nan)"}, {INFINITY, "(inf)"}};
+    } cases[] = {{0, "(0)"}, {-5, "(-5)"}, {NAN, "(nan)"}, {INFINITY, "(inf)"}, {0.0004, "(0.0004)"}};
     for (int zOrigin : {0, 1}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.shown) + (zOrigin ? ", origin on top" : ""));
@@ -239,15 +239,20 @@ TEST_F(ToolpathOutput, AStockWithoutThicknessGivesNoMachiningCode)
             EXPECT_EQ(WriteToolpathsMachiningCode(drawing, post, {0, 0}, -1, path), EOutputResult::failed);
             EXPECT_EQ(ReadAll(path), "kept");
             ASSERT_EQ(messages.messages.size(), 1u);
-            EXPECT_NE(messages.messages[0].text.find("no thickness " + std::string(c.shown)),
-                      std::string::npos)
-                << messages.messages[0].text;
+            // With the smallest thickness taken.
+            for (const std::string& part :
+                 {"too thin to machine " + std::string(c.shown), std::string("at least 0.0005 mm")})
+                EXPECT_NE(messages.messages[0].text.find(part), std::string::npos)
+                    << messages.messages[0].text;
         }
     }
-    // A thin stock is still a stock.
+    // A thin stock is still a stock, though its cuts go below it: asked.
     drawing.m_dStockThickness = 0.01;
     messages.messages.clear();
+    messages.answers = {IDYES};
     EXPECT_EQ(WriteToolpathsMachiningCode(drawing, post, {0, 0}, -1, path), EOutputResult::written);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].type & MB_TYPEMASK, unsigned(MB_YESNO));
 }
 
 // Stage items carry minus their toolpath's id in 16 bits. A file may hold

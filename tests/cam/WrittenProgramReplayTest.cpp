@@ -35,29 +35,17 @@ std::string ReadText(const std::string& path)
     return text.str();
 }
 
-// The tool diameters in the order the program changes tools.
-std::vector<double> ToolChanges(const CCamDrawing& drawing)
-{
-    std::vector<double> diameters;
-    const CTool* current = nullptr;
-    for (const auto& path : drawing.m_toolpaths) {
-        if (!current || !path->m_tool.IsEqual(*current))
-            diameters.push_back(path->m_tool.m_dDiameter);
-        current = &path->m_tool;
-    }
-    return diameters;
-}
-
 class JudgedAsWritten : public PostTest
 {
 protected:
     void SetUp() override { TF_REQUIRE_RS274(); }
 
     // The program of the drawing through the post-processor file: written,
-    // or refused for a rapid into the material. Either way the replay
-    // agrees: a written program is safe; a refused one, written with the
-    // guard left out, is not.
-    void Check(CCamDrawing& drawing, const std::string& con, bool refused)
+    // or refused for a rapid into the material (or the refusal's own
+    // words). Either way the replay agrees: a written program is safe; a
+    // refused one, written with the guard left out, is not.
+    void Check(CCamDrawing& drawing, const std::string& con, bool refused,
+               const char* refusal = "into the material at rapid feed")
     {
         const std::string program = dir.file("program.nc");
         std::filesystem::remove(program);
@@ -69,14 +57,10 @@ protected:
         EXPECT_EQ(written, !refused);
         if (!written) {
             ASSERT_EQ(messages.messages.size(), 1u);
-            EXPECT_NE(messages.messages[0].text.find("into the material at rapid feed"), std::string::npos)
+            EXPECT_NE(messages.messages[0].text.find(refusal), std::string::npos)
                 << messages.messages[0].text;
             EXPECT_FALSE(std::filesystem::exists(program));
-            CPostProcessor unguarded(0);
-            ASSERT_TRUE(unguarded.Load(con));
-            unguarded.LeaveMaterialGuardOut();
-            ASSERT_EQ(WriteToolpathsMachiningCode(drawing, unguarded, {}, -1, program),
-                      EOutputResult::written);
+            WriteUnguarded(drawing, con, program);
         } else {
             EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text;
         }
@@ -84,7 +68,7 @@ protected:
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         const MachiningCanon canon = ReadMachiningCanon(run.canon, post.m_nUnits == 1 ? 25.4 : 1.0);
         const StockReplayResult replay =
-            ReplayProgram(canon, ToolChanges(drawing), StockRange(drawing).zHigh);
+            ReplayProgram(canon, ToolChangeDiameters(drawing), StockRange(drawing).zHigh);
         ASSERT_EQ(replay.error, "");
         if (written)
             EXPECT_TRUE(replay.Safe()) << ShowReplay(replay, canon);
@@ -178,6 +162,7 @@ TEST_F(JudgedAsWritten, PostsThatSpellTheMovesTheirOwnWay)
         const char* name;
         std::string text;
         bool refused;
+        const char* refusal = "into the material at rapid feed";
     } cases[] = {
         {"four decimals", arcPost, false},
         {"two decimals", withLines("FORMAT = [X||X|1.2]\nFORMAT = [Y||Y|1.2]\nFORMAT = [Z||Z|1.2]"), false},
@@ -189,14 +174,16 @@ TEST_F(JudgedAsWritten, PostsThatSpellTheMovesTheirOwnWay)
          withLines("CW_ARC_MOVE = \"G2 [X] [Y] [Radius] [F]\"\nCCW_ARC_MOVE = \"G3 [X] [Y] [Radius] [F]\"\n"
                    "FORMAT = [Radius||R|1.4]"),
          false},
-        {"rapids that leave X where it was", withLines("RAPID_RATE_MOVE = \"G0 [Y] [Z]\""), true},
+        // The first plunge comes down where the machine stood at the start in X.
+        {"rapids that leave X where it was", withLines("RAPID_RATE_MOVE = \"G0 [Y] [Z]\""), true,
+         "on a way the program cannot follow"},
     };
     std::unique_ptr<CCamDrawing> drawing = GrooveDrawing();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string con = dir.file("post.con");
         WriteAll(con, c.text);
-        Check(*drawing, con, c.refused);
+        Check(*drawing, con, c.refused, c.refusal);
     }
 }
 

@@ -177,6 +177,28 @@ TEST_F(CamCommands, ToolpathsAreCreatedModifiedAndUndoneThroughTheirDialogs)
     EXPECT_FALSE(view->ParseCommand("MOD_TP", false));
 }
 
+// A toolpath left without a name in its dialog is named by its kind and a
+// number no other toolpath is named with: the tree, the panel and every
+// message name it.
+TEST_F(CamCommands, ANewToolpathWithoutANameIsNamedByItsKindAndNumber)
+{
+    CElement* line = AddLine(*drawing, 10, 10, 50, 10);
+    line->SetSelected(true, 0);
+    view->m_runToolpathDialog = [](CToolpath& toolpath, CCamDrawing&, bool) {
+        toolpath.m_strName.clear();
+        return int(IDOK);
+    };
+    CToolpath named;
+    named.m_strName = "Along Vector Path 2";
+    drawing->m_toolpaths.AddCopy(named);
+    Type("ADD_MACHINE_ALONG_VECTOR_TP");
+    Type("ADD_PROFILING_TP");
+    ASSERT_EQ(drawing->m_toolpaths.size(), 3u);
+    EXPECT_EQ(drawing->m_toolpaths[1]->m_strName, "Along Vector Path 3");
+    EXPECT_EQ(drawing->m_toolpaths[2]->m_strName, "Profiling Path 3");
+    EXPECT_TRUE(PanelHas("Created Toolpath 'Profiling Path 3'"));
+}
+
 // Every id a toolpath's paths can be told by is taken: the command says so
 // before its dialog and adds nothing.
 TEST_F(CamCommands, AFullToolpathListTakesNoNewToolpath)

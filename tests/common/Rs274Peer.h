@@ -65,16 +65,34 @@ struct Rs274Output {
     std::string canon;
 };
 
-// Runs rs274 on the program file with a table of thirty 3 mm tools and an
-// empty parameter file, both written into the folder with the output.
-inline Rs274Output RunRs274(const std::string& program, const std::string& folder)
+// The parameters of a machine that stands at (x, y, z) of the program's
+// coordinates (millimetres) when the program starts, with its zero (G53)
+// and both reference places (G28, G30) there too: rs274's parameter file,
+// whose lengths are inches whatever the program's unit.
+inline std::string Rs274MachineAt(double x, double y, double z)
 {
-    const std::string tools = folder + "/tool.tbl", vars = folder + "/empty.var", out = folder + "/canon.txt";
+    std::ostringstream text;
+    text.precision(17);
+    for (int number : {5161, 5162, 5163, 5181, 5182, 5183})
+        text << number << "\t0\n";
+    // G54, offset so that the machine's zero is the place.
+    text << "5220\t1\n5221\t" << -x / 25.4 << "\n5222\t" << -y / 25.4 << "\n5223\t" << -z / 25.4 << "\n";
+    return text.str();
+}
+
+// Runs rs274 on the program file with a table of thirty 3 mm tools and a
+// parameter file (empty unless given), both written into the folder with
+// the output.
+inline Rs274Output RunRs274(const std::string& program, const std::string& folder,
+                            const std::string& parameters = {})
+{
+    const std::string tools = folder + "/tool.tbl", vars = folder + "/machine.var",
+                      out = folder + "/canon.txt";
     {
         std::ofstream table(tools);
         for (int t = 1; t <= 30; ++t)
             table << "T" << t << " P" << t << " D3.0\n";
-        std::ofstream(vars) << "";
+        std::ofstream(vars) << parameters;
     }
     std::filesystem::remove(out);
     Rs274Output result;

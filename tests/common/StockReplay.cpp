@@ -193,15 +193,18 @@ template <class Span> void SweepArc(const MotionPoint& a, const Motion& m, doubl
             int64_t i0, i1;
             if (!CellsIn(std::max(piece[0], left - r), std::min(piece[1], right + r), i0, i1))
                 continue;
-            // The runs of cells in the sweep.
-            int64_t run = -1;
+            // The runs of cells in the sweep; cell indexes are negative left of 0.
+            bool inRun = false;
+            int64_t run = 0;
             for (int64_t i = i0; i <= i1 + 1; ++i) {
                 const bool in = i <= i1 && inSweep(CentreOf(i) - m.cx, dy);
-                if (in && run < 0)
+                if (in && !inRun) {
                     run = i;
-                if (!in && run >= 0) {
+                    inRun = true;
+                }
+                if (!in && inRun) {
                     span(j, run, i - 1, level);
-                    run = -1;
+                    inRun = false;
                 }
             }
         }
@@ -307,7 +310,7 @@ std::optional<StockViolation> StockReplay::Traverse(const MotionPoint& from, con
 }
 
 StockReplayResult ReplayProgram(const MachiningCanon& canon, const std::vector<double>& toolDiameters,
-                                double top)
+                                double top, const MotionPoint* start)
 {
     StockReplayResult result;
     result.lowestCut = top;
@@ -317,7 +320,7 @@ StockReplayResult ReplayProgram(const MachiningCanon& canon, const std::vector<d
         return result;
     }
     StockReplay stock(top);
-    MotionPoint at{0, 0, 0};
+    MotionPoint at = start ? *start : MotionPoint{0, 0, 0};
     double radius = -1;
     size_t change = 0;
     for (size_t k = 0; k < canon.motions.size(); ++k) {
@@ -330,9 +333,9 @@ StockReplayResult ReplayProgram(const MachiningCanon& canon, const std::vector<d
             result.error = "motion " + std::to_string(k) + " before the first tool change";
             return result;
         }
-        if (k == 0 && m.kind == Motion::rapid)
+        if (k == 0 && !start && m.kind == Motion::rapid)
             continue;
-        if (k == 0) {
+        if (k == 0 && !start) {
             result.error = "the program begins with a cut";
             return result;
         }

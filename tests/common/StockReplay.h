@@ -88,10 +88,10 @@ struct StockReplayResult {
 // The program's motions replayed in a stock whose top is at Z top (mm):
 // from the k-th tool change on, the tool is toolDiameters[k] wide; the
 // canon must change tools exactly that many times, before its first
-// motion. The first motion only places the tool: where the machine stood
-// before it is not known.
+// motion. Without a start, the first motion only places the tool: where
+// the machine stood before it is not known; with one, it runs from there.
 StockReplayResult ReplayProgram(const MachiningCanon& canon, const std::vector<double>& toolDiameters,
-                                double top);
+                                double top, const MotionPoint* start = nullptr);
 
 // The same, each tool change loading the tool of its number from the
 // machine's table (number -> diameter), as an operator loads the holder;

@@ -47,61 +47,8 @@ const DialogTemplate kEditToolDlgTemplate{CEditToolDlg::IDD,
                                            {IDCANCEL, K::PushButton, {288, 229, 50, 14}},
                                            {IDHELP, K::PushButton, {343, 229, 50, 14}}}};
 
-// The rows of a type: caption string, the value and whether it is derived.
-enum class Row { none, tipRadius, angle, flute, flatRadius, innerDiameter, step, height, minorHeight };
-struct RowSpec {
-    int caption;
-    Row row;
-};
-struct TypeRows {
-    RowSpec rows[4];
-};
-
-const TypeRows& RowsOfType(int type)
-{
-    static const TypeRows none{};
-    static const TypeRows table[TOOL_TYPE_COUNT] = {
-        {},
-        {},
-        {{{64294, Row::tipRadius}}},
-        {{{64295, Row::angle}, {64296, Row::flute}}},
-        {{{64297, Row::angle}, {64294, Row::tipRadius}, {64296, Row::flute}}},
-        {{{64297, Row::angle}, {64298, Row::flatRadius}, {64296, Row::flute}}},
-        {{{64297, Row::angle}, {64294, Row::tipRadius}, {64298, Row::flatRadius}, {64296, Row::flute}}},
-        {{{64299, Row::tipRadius}, {64300, Row::innerDiameter}}},
-        {{{64299, Row::tipRadius}, {64301, Row::step}, {64300, Row::innerDiameter}}},
-        {{{64299, Row::tipRadius}, {64300, Row::innerDiameter}}},
-        {{{64302, Row::height}, {64303, Row::angle}, {64304, Row::minorHeight}, {64300, Row::innerDiameter}}},
-        {{{64299, Row::tipRadius}, {64300, Row::innerDiameter}}},
-        {{{64302, Row::height}, {64303, Row::angle}, {64304, Row::minorHeight}, {64300, Row::innerDiameter}}},
-    };
-    return type >= 0 && type < TOOL_TYPE_COUNT ? table[type] : none;
-}
-
-double& Member(CTool& tool, Row row)
-{
-    switch (row) {
-    case Row::tipRadius:
-        return tool.m_dTipRadius;
-    case Row::angle:
-        return tool.m_dAngle;
-    case Row::flute:
-        return tool.m_dFluteLength;
-    case Row::flatRadius:
-        return tool.m_dFlatRadius;
-    case Row::innerDiameter:
-        return tool.m_dInnerDiameter;
-    case Row::step:
-        return tool.m_dStep;
-    case Row::height:
-        return tool.m_dHeight2;
-    case Row::minorHeight:
-        return tool.m_dMinorHeight;
-    case Row::none:
-        break;
-    }
-    return tool.m_dReserved1;
-}
+using Row = ToolRow;
+using TypeRows = SToolTypeRows;
 
 ToolField FieldOf(Row row)
 {
@@ -249,7 +196,7 @@ void CEditToolDlg::ShowShapeRows()
     }
     if (m_tool.m_nType < 0 || m_tool.m_nType >= TOOL_TYPE_COUNT)
         return;
-    const TypeRows& rows = RowsOfType(m_tool.m_nType);
+    const TypeRows& rows = ToolRowsOfType(m_tool.m_nType);
     for (int i = 0; i < 4; ++i) {
         const bool shown = rows.rows[i].row != Row::none;
         m_lblRows[i]->setVisible(shown);
@@ -311,7 +258,7 @@ void CEditToolDlg::SetFieldRanges()
         set(edit, most, t.RateToToolUnits(kToolSmallestValue), rate);
     if (t.m_nType < 0 || t.m_nType >= TOOL_TYPE_COUNT)
         return;
-    const TypeRows& rows = RowsOfType(t.m_nType);
+    const TypeRows& rows = ToolRowsOfType(t.m_nType);
     for (int i = 0; i < 4; ++i) {
         const bool angle = rows.rows[i].row == Row::angle;
         set(m_editRows[i], angle ? 180.0 : t.ToToolUnits(CTool::kMaxSize), 0.0, angle ? "°" : length);
@@ -325,7 +272,7 @@ void CEditToolDlg::ShowValues(const QWidget* focused)
     CTool& t = m_tool;
     const int ld = m_nLengthDecimals;
     m_editNumber->SetValue(t.m_nNumber);
-    const TypeRows& rows = RowsOfType(t.m_nType);
+    const TypeRows& rows = ToolRowsOfType(t.m_nType);
     ApplyToolCouplings(t, TypedField(focused));
     if (focused != m_editDiameter)
         m_editDiameter->SetValue(t.ToToolUnits(t.m_dDiameter), ld);
@@ -342,7 +289,7 @@ void CEditToolDlg::ShowValues(const QWidget* focused)
         const Row row = rows.rows[i].row;
         if (row == Row::none || (focused == m_editRows[i] && row != Row::flute))
             continue;
-        const double value = Member(t, row);
+        const double value = ToolRowValue(t, row);
         if (row == Row::angle)
             m_editRows[i]->SetValue(value, ld);
         else
@@ -365,13 +312,13 @@ void CEditToolDlg::ReadValues()
     t.m_dPlungeRate = t.RateFromToolUnits(m_editPlungeRate->GetValue());
     if (t.m_nType < 2)
         return;
-    const TypeRows& rows = RowsOfType(t.m_nType);
+    const TypeRows& rows = ToolRowsOfType(t.m_nType);
     for (int i = 0; i < 4; ++i) {
         const Row row = rows.rows[i].row;
         if (row == Row::none)
             continue;
         const double typed = m_editRows[i]->GetValue();
-        Member(t, row) = row == Row::angle ? typed : t.FromToolUnits(typed);
+        ToolRowValue(t, row) = row == Row::angle ? typed : t.FromToolUnits(typed);
     }
 }
 
@@ -398,7 +345,7 @@ ToolField CEditToolDlg::TypedField(const QWidget* edit) const
 {
     if (edit == m_editDiameter)
         return ToolField::diameter;
-    const TypeRows& rows = RowsOfType(m_tool.m_nType);
+    const TypeRows& rows = ToolRowsOfType(m_tool.m_nType);
     for (int i = 0; i < 4; ++i)
         if (edit == m_editRows[i])
             return FieldOf(rows.rows[i].row);
@@ -436,11 +383,11 @@ void CEditToolDlg::OnOK()
         QWidget* focus = failed == kShapeSizeFailed ? m_editDiameter : edits[failed];
         if (failed == kShapeSizeFailed) {
             // The row shown for the size out of range, if the type shows it.
-            const TypeRows& rows = RowsOfType(m_tool.m_nType);
+            const TypeRows& rows = ToolRowsOfType(m_tool.m_nType);
             for (int i = 3; i >= 0; --i) {
                 const Row row = rows.rows[i].row;
                 if (row != Row::none && row != Row::angle && row != Row::flute) {
-                    const double size = Member(m_tool, row);
+                    const double size = ToolRowValue(m_tool, row);
                     if (!(size >= 0 && size <= CTool::kMaxSize))
                         focus = m_editRows[i];
                 }

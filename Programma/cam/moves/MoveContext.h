@@ -3,6 +3,7 @@
 class CDDKCurves;
 class CElement;
 class CToolpath;
+struct SPostRefusal;
 
 // The state of one move generation run (CToolpath::GenerateMoves). Levels are
 // Z values measured from the bottom of the stock, in drawing units; the move
@@ -37,7 +38,11 @@ bool MoveEndPoint(CElement& element, int which, double* x, double* y);
 // are refused with it.
 void ReportNotMachinable(const CToolpath& toolpath);
 
-// Tells the user that the toolpath would take the tool into the material
-// at rapid feed at (x, y, z), in drawing units, and that no machining code
-// was written.
-void ReportRapidIntoMaterial(const CToolpath& toolpath, double x, double y, double z, bool inches);
+// Tells the user why the program was refused while the toolpath's lines
+// (or the post's own lines written with them) were followed, and that no
+// machining code was written: a rapid into the material (64982 in the
+// toolpath's moves, 64945 in the post's own lines, with the line), a way
+// below the stock top from or to a place the program cannot know (64923),
+// or moves below the top while no line has given the machine a Z (64926).
+// Places in drawing units.
+void ReportRefusedProgram(const CToolpath& toolpath, const SPostRefusal& refusal, bool inches);

@@ -70,15 +70,14 @@ int CToolpath::WriteMachiningCode(CDDKCurves* list, CPostProcessor* post, double
         moves.SetUnits(list->unitName, list->unitAbbreviation, list->unitFactor);
         moves.scale = list->scale;
         GenerateMoves(list, &moves, stockTop, zRef, ordinal, pre, !pre);
-        // Whatever the values, no program drives the tool into material at
-        // rapid feed: the file being written is dropped instead.
-        CMaterialGuard& guard = post->MaterialGuard();
-        guard.SetStockTop(stockTop - zRef);
+        // Whatever the values and the post, no program drives the tool into
+        // material at rapid feed, nor below the stock top where its lines
+        // cannot be followed: the file being written is dropped instead.
+        post->MaterialGuard().SetStockTop(stockTop - zRef);
         EmitMoves(&moves, post, tool, toolSet, tolerance);
-        if (guard.HasFault()) {
+        if (post->Refused()) {
             post->Abort();
-            const CMaterialGuard::Fault& at = guard.GetFault();
-            ReportRapidIntoMaterial(*this, at.x, at.y, at.z, inches);
+            ReportRefusedProgram(*this, post->Refusal(), inches);
             return false;
         }
         toolSet = true;

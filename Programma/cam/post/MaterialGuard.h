@@ -43,6 +43,9 @@ public:
     void Clear(double slack);
     // The top of the stock; until set, nothing is material.
     void SetStockTop(double top) { m_top = top; }
+    double StockTop() const { return m_top; }
+    // How far the tool may reach into material and still count as clear.
+    double Slack() const { return m_slack; }
     // The tool of the moves that follow.
     void SetTool(const CTool& tool, bool inches);
     void SetBody(const CCutterBody& body);

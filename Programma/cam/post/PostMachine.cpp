@@ -1,24 +1,51 @@
 #include "cam/post/PostMachine.h"
 
 #include "cam/post/MaterialGuard.h"
+#include "cam/records/Tool.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <strings.h>
 
 namespace {
 
 constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
-
-enum ArcWord : unsigned { kI = 1, kJ = 2, kIA = 4, kJA = 8, kRadius = 16 };
+constexpr double kNone = std::numeric_limits<double>::infinity();
+constexpr int kX = 0, kY = 1, kZ = 2;
+// Past this many templates (a caller writing lines of its own) the cache starts again.
+constexpr size_t kMaxTemplates = 64;
 
 bool Same(double a, double b)
 {
     return a == b || (std::isnan(a) && std::isnan(b));
 }
 
+// Every value finite: a product with 0 is NaN for infinity and NaN alike.
+template <class... Values> bool Finite(Values... values)
+{
+    return ((values * 0.0) + ...) == 0.0;
+}
+
+// The piece of text between its k-th and (k+1)-th line end; the whole text
+// when it has fewer.
+std::string_view LinePiece(std::string_view text, size_t k)
+{
+    size_t start = 0, n = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '\r' && text[i] != '\n')
+            continue;
+        if (i > start && n++ == k)
+            return text.substr(start, i - start);
+        start = i + 1;
+    }
+    return text;
+}
+
 } // namespace
+
+const double CPostMachine::kUnknownLevel = kUnknown;
 
 CPostMachine::Word CPostMachine::WordOf(const std::string& name)
 {
@@ -37,95 +64,371 @@ CPostMachine::Word CPostMachine::WordOf(const std::string& name)
 
 void CPostMachine::Reset()
 {
-    for (double* v : {&m_at[0], &m_at[1], &m_at[2], &m_lineStart[0], &m_lineStart[1], &m_lineStart[2]})
-        *v = kUnknown;
-    m_arcWords = 0;
+    for (int a = 0; a < 3; ++a) {
+        m_at[a] = kUnknown;
+        m_lost[a] = false;
+    }
+    m_cause.clear();
+    m_motion = -1;
+    m_incremental = false;
+    m_notedWords = 0;
+    m_templates.clear();
+    m_lastTemplate = SIZE_MAX;
+    m_refusal = SPostRefusal();
+    m_lowestFeed = kNone;
 }
 
-void CPostMachine::BeginLine()
+void CPostMachine::SetFrame(double unitFactor, double scaleX, double scaleY, double scaleZ)
 {
-    m_lineStart[0] = m_at[0];
-    m_lineStart[1] = m_at[1];
-    m_lineStart[2] = m_at[2];
-    m_arcWords = 0;
+    m_unitFactor = unitFactor;
+    m_scale[kX] = scaleX;
+    m_scale[kY] = scaleY;
+    m_scale[kZ] = scaleZ;
+    for (int a = 0; a < 3; ++a) {
+        const double per = m_scale[a] * m_unitFactor;
+        m_toDrawing[a] = per != 0 && std::isfinite(per) ? 1 / per : kUnknown;
+    }
 }
 
-void CPostMachine::Note(Word word, double written, double scale)
+void CPostMachine::Note(Word word, double written, double)
 {
     if (word == Word::none)
         return;
-    double value = written / scale;
-    if (!std::isfinite(value))
-        value = kUnknown;
-    switch (word) {
-    case Word::x:
-    case Word::y:
-    case Word::z:
-        m_at[int(word) - int(Word::x)] = value;
-        break;
-    case Word::i:
-    case Word::j:
-    case Word::ia:
-    case Word::ja:
-    case Word::radius: {
-        const int k = int(word) - int(Word::i);
-        m_arc[k] = value;
-        m_arcWords |= 1u << k;
-        break;
-    }
-    case Word::none:
-        break;
-    }
+    const int k = SMachineLine::Index(word);
+    m_note[k] = written;
+    m_notedWords |= 1u << k;
 }
 
-bool CPostMachine::ArcCentre(bool clockwise, double& cx, double& cy) const
+double CPostMachine::Output(int axis) const
 {
-    const double x0 = m_lineStart[0], y0 = m_lineStart[1];
-    if (m_arcWords & (kI | kJ)) {
-        // Relative to the start; a word left out is 0, as G-code reads it.
-        cx = x0 + (m_arcWords & kI ? m_arc[0] : 0.0);
-        cy = y0 + (m_arcWords & kJ ? m_arc[1] : 0.0);
+    return m_scale[axis] != 0 ? m_at[axis] / m_scale[axis] : kUnknown;
+}
+
+double CPostMachine::TakeLowestFeed()
+{
+    const double lowest = m_lowestFeed;
+    m_lowestFeed = kNone;
+    return lowest;
+}
+
+const STemplateLines& CPostMachine::TemplateLines(const std::string& line, CPostVariableMap& variables)
+{
+    // Templates are the post's members, read once while their text stays;
+    // runs of lines from one template are the rule.
+    if (m_lastTemplate < m_templates.size()) {
+        const CachedTemplate& last = m_templates[m_lastTemplate];
+        if (last.key == &line && last.text == line)
+            return last.lines;
+    }
+    size_t k = 0;
+    while (k < m_templates.size() && m_templates[k].key != &line)
+        ++k;
+    if (k == m_templates.size()) {
+        if (k >= kMaxTemplates) {
+            m_templates.clear();
+            k = 0;
+        }
+        m_templates.push_back({&line, {}, {}});
+    }
+    CachedTemplate& cached = m_templates[k];
+    if (cached.text.empty() || cached.text != line) {
+        cached.text = line;
+        cached.lines = ReadTemplateLines(line, variables);
+    }
+    m_lastTemplate = k;
+    return cached.lines;
+}
+
+bool CPostMachine::HoldsToolChange(const std::string& line, CPostVariableMap& variables)
+{
+    return !line.empty() && TemplateLines(line, variables).toolChange;
+}
+
+void CPostMachine::EndLine(const std::string& line, std::string_view text, const Motion& motion,
+                           CMaterialGuard& guard, CPostVariableMap& variables, ToolChange* change)
+{
+    if (m_refusal.kind != SPostRefusal::none)
+        return;
+    const STemplateLines& lines = TemplateLines(line, variables);
+    const bool fromTemplate = !lines.readWrittenText;
+    if (!fromTemplate)
+        ReadWrittenLines(text, m_written);
+    const std::vector<SMachineLine>& machineLines = fromTemplate ? lines.lines : m_written;
+    m_text = text;
+    for (size_t k = 0; k < machineLines.size() && m_refusal.kind == SPostRefusal::none; ++k) {
+        m_lineIndex = k;
+        Follow(machineLines[k], fromTemplate, motion, guard, change);
+    }
+    if (change)
+        change->lastLine.assign(text);
+    m_text = {};
+}
+
+bool CPostMachine::Value(const SMachineLine& words, Word word, bool fromTemplate, double& value) const
+{
+    const int k = SMachineLine::Index(word);
+    // The written text cannot say whether a centre is relative or absolute:
+    // its variable does.
+    Word source = words.noted[k];
+    if (!fromTemplate && k >= 3) {
+        source = word;
+    } else if (words.literals >> k & 1) {
+        value = words.literal[k];
         return true;
     }
-    if (m_arcWords & (kIA | kJA)) {
-        cx = m_arcWords & kIA ? m_arc[2] : cx;
-        cy = m_arcWords & kJA ? m_arc[3] : cy;
-        return true;
+    if (source == Word::none || !(m_notedWords >> SMachineLine::Index(source) & 1))
+        return false;
+    value = m_note[SMachineLine::Index(source)];
+    return true;
+}
+
+void CPostMachine::Follow(const SMachineLine& words, bool fromTemplate, const Motion& motion,
+                          CMaterialGuard& guard, ToolChange* change)
+{
+    if (words.distance)
+        m_incremental = words.distance == 91;
+    if (words.motion >= 0 && words.motion <= 3)
+        m_motion = words.motion;
+    else if (words.motion == SMachineLine::kCancelMotion)
+        m_motion = -1;
+
+    LineValues v;
+    // The arc's words the written text gives are taken from the variables.
+    for (unsigned m = fromTemplate ? words.given : (words.given & 7u) | (m_notedWords & ~7u); m; m &= m - 1) {
+        const int k = __builtin_ctz(m);
+        if (Value(words, Word(k + 1), fromTemplate, v.value[k]))
+            v.given |= 1u << k;
     }
-    if (m_arcWords & kRadius) {
-        // On the side that makes the arc shorter than a half circle; the
-        // longer one for a negative radius.
-        const double dx = m_at[0] - x0, dy = m_at[1] - y0;
-        const double chord = std::hypot(dx, dy);
-        if (!(chord > 0))
+    Place start{{m_at[0], m_at[1], m_at[2]}}, target = start;
+    for (int a = 0; a < 3; ++a)
+        if (v.given >> a & 1)
+            target.v[a] = m_incremental ? start.v[a] + v.value[a] : v.value[a];
+
+    // The motion: the line's word or the one in force; the writer's where
+    // no motion word has been written.
+    const int word = words.motion >= 0 && words.motion <= 3 ? words.motion : m_motion;
+    const bool mirrored = m_scale[kX] * m_scale[kY] < 0;
+    Motion::Kind kind = motion.kind;
+    bool clockwise = motion.clockwise;
+    if (word >= 0) {
+        kind = word == 0 ? Motion::rapid : word == 1 ? Motion::feed : Motion::arc;
+        clockwise = (word == 2) != mirrored;
+    }
+    const bool circle = kind == Motion::arc && (v.given >> 3) != 0;
+    // A machine coordinate is a place the program does not know, whatever its number.
+    const bool moves = words.reference || (words.machineCoordinates && (v.given & 7)) ||
+                       (!(Same(target.v[0], start.v[0]) && Same(target.v[1], start.v[1]) &&
+                          Same(target.v[2], start.v[2]))) ||
+                       (circle && !words.machineCoordinates);
+
+    // The tool in the holder while the line runs. The new one appears where
+    // the machine stands when it changes: at the change word, or anywhere
+    // along lines that hold none.
+    Holder holder;
+    if (change) {
+        if (!change->done && (!change->ordered || words.toolChange) &&
+            !PlaceTool(*change->to, change->inches, guard, {}))
+            return;
+        holder.inches = change->inches;
+        if (change->done) {
+            holder.tools[0] = change->to;
+        } else if (!change->ordered || (words.toolChange && moves)) {
+            holder.tools[0] = change->from;
+            holder.tools[1] = change->to;
+        } else {
+            holder.tools[0] = words.toolChange ? change->to : change->from;
+        }
+        change->done = change->done || words.toolChange;
+    }
+    if (!moves)
+        return;
+    if (words.reference || words.machineCoordinates) {
+        FollowReference(words, v.given & 7, start, target, guard, holder);
+        return;
+    }
+    for (int a = 0; a < 3; ++a)
+        m_at[a] = target.v[a];
+    // The machine's height never written while the program means to be
+    // below the stock top: it cuts or rapids at whatever height it stands.
+    if (std::isnan(target.v[kZ]) && !m_lost[kZ] && motion.level < guard.StockTop() - guard.Slack()) {
+        Refuse(SPostRefusal::noHeight, motion.level, {}, holder);
+        return;
+    }
+    Judge(kind, clockwise, motion, v, start, guard, holder);
+    // Known again: unknown later only by a reference move of its own.
+    for (int a = 0; a < 3; ++a)
+        m_lost[a] = m_lost[a] && std::isnan(m_at[a]);
+}
+
+void CPostMachine::FollowReference(const SMachineLine& words, unsigned named, const Place& start,
+                                   const Place& target, CMaterialGuard& guard, const Holder& holder)
+{
+    Place at = start;
+    if (words.reference) {
+        // G28 and G30 go through the point their words give first.
+        if (named) {
+            at = target;
+            m_at[0] = at.v[0], m_at[1] = at.v[1], m_at[2] = at.v[2];
+            if (!Rapid(start, at, guard, holder))
+                return;
+        } else {
+            named = 7;
+        }
+    }
+    // Then the named axes at once to where the machine's settings put them,
+    // taken to lie above the stock: sideways, the way is not known.
+    const double level = Drawing(kZ, at.v[kZ]);
+    if ((named & 3) && level < guard.StockTop() - guard.Slack()) {
+        Refuse(SPostRefusal::unplaced, level, LinePiece(m_text, m_lineIndex), holder);
+        return;
+    }
+    for (int a = 0; a < 3; ++a)
+        if (named >> a & 1) {
+            m_at[a] = kUnknown;
+            m_lost[a] = true;
+        }
+    m_cause = LinePiece(m_text, m_lineIndex);
+}
+
+bool CPostMachine::PlaceTool(const CTool& tool, bool inches, CMaterialGuard& guard, std::string_view line)
+{
+    if (m_refusal.kind != SPostRefusal::none)
+        return false;
+    const double x = Drawing(kX, m_at[kX]), y = Drawing(kY, m_at[kY]), z = Drawing(kZ, m_at[kZ]);
+    guard.SetTool(tool, inches);
+    // An unknown place lies above the stock.
+    if (!Finite(x, y, z) || guard.RapidDown(x, y, z))
+        return true;
+    const CMaterialGuard::Fault& at = guard.GetFault();
+    Holder holder;
+    holder.tools[0] = &tool;
+    if (!line.empty()) {
+        m_text = line;
+        m_lineIndex = 0;
+    }
+    Refuse(SPostRefusal::intoMaterial, at.z, {}, holder);
+    m_refusal.x = at.x;
+    m_refusal.y = at.y;
+    return false;
+}
+
+bool CPostMachine::Rapid(const Place& from, const Place& to, CMaterialGuard& guard, const Holder& holder)
+{
+    const double x0 = Drawing(kX, from.v[kX]), y0 = Drawing(kY, from.v[kY]), z0 = Drawing(kZ, from.v[kZ]);
+    const double x1 = Drawing(kX, to.v[kX]), y1 = Drawing(kY, to.v[kY]), z1 = Drawing(kZ, to.v[kZ]);
+    for (int i = 0; i < (holder.tools[1] ? 2 : 1); ++i) {
+        const CTool* tool = holder.tools[i];
+        if (tool)
+            guard.SetTool(*tool, holder.inches);
+        if (!guard.RapidMove(x0, y0, z0, x1, y1, z1)) {
+            const CMaterialGuard::Fault& at = guard.GetFault();
+            Refuse(SPostRefusal::intoMaterial, at.z, {}, holder, tool);
+            m_refusal.x = at.x;
+            m_refusal.y = at.y;
             return false;
-        const double r = m_arc[4], half = chord / 2;
-        const double off = std::sqrt(std::max(r * r - half * half, 0.0));
-        const double side = (clockwise ? -1.0 : 1.0) * (r < 0 ? -1.0 : 1.0);
-        cx = x0 + dx / 2 - side * off * dy / chord;
-        cy = y0 + dy / 2 + side * off * dx / chord;
+        }
     }
     return true;
 }
 
-void CPostMachine::EndLine(const Motion& motion, double unitFactor, CMaterialGuard& guard) const
+void CPostMachine::Judge(Motion::Kind kind, bool clockwise, const Motion& motion, const LineValues& v,
+                         const Place& start, CMaterialGuard& guard, const Holder& holder)
 {
-    const bool arc = motion.kind == Motion::arc;
-    // A full circle ends where it starts.
-    if (!(arc && m_arcWords) && Same(m_at[0], m_lineStart[0]) && Same(m_at[1], m_lineStart[1]) &&
-        Same(m_at[2], m_lineStart[2]))
-        return;
-    const double k = 1 / unitFactor;
-    const double x0 = k * m_lineStart[0], y0 = k * m_lineStart[1], z0 = k * m_lineStart[2];
-    const double x1 = k * m_at[0], y1 = k * m_at[1], z1 = k * m_at[2];
-    if (motion.kind == Motion::rapid) {
-        guard.RapidMove(x0, y0, z0, x1, y1, z1);
+    const Place at{{m_at[0], m_at[1], m_at[2]}};
+    const double x0 = Drawing(kX, start.v[kX]), y0 = Drawing(kY, start.v[kY]), z0 = Drawing(kZ, start.v[kZ]);
+    const double x1 = Drawing(kX, at.v[kX]), y1 = Drawing(kY, at.v[kY]), z1 = Drawing(kZ, at.v[kZ]);
+    if (kind != Motion::rapid)
+        for (double z : {z0, z1})
+            if (std::isfinite(z))
+                m_lowestFeed = std::min(m_lowestFeed, z);
+    // With both tools in question, what a feed takes is not known.
+    const bool credit = kind != Motion::rapid && !holder.tools[1];
+    if (!Finite(x0, y0, z0, x1, y1, z1)) {
+        // Straight down onto a known place from an unknown height, which lies
+        // above the stock: judged all the way down.
+        if (Finite(x0, y0, x1, y1, z1) && x0 == x1 && y0 == y1) {
+            if (kind == Motion::rapid)
+                Rapid(start, at, guard, holder);
+            else if (credit)
+                guard.FeedDown(x1, y1, z1);
+            return;
+        }
+        // Any other way from or to an unknown place must stay above the stock.
+        double lowest = kNone;
+        bool lost = false;
+        for (int a = 0; a < 3; ++a)
+            lost = lost || ((std::isnan(start.v[a]) || std::isnan(at.v[a])) && m_lost[a]);
+        for (double z : {z0, z1})
+            if (std::isfinite(z))
+                lowest = std::min(lowest, z);
+        if (lowest < guard.StockTop() - guard.Slack())
+            Refuse(SPostRefusal::unplaced, lowest, lost ? m_cause : std::string_view(), holder);
         return;
     }
-    // Without a centre word the machine's arc is the writer's.
-    double cx = motion.cx * unitFactor, cy = motion.cy * unitFactor;
-    if (arc && ArcCentre(motion.clockwise, cx, cy))
-        guard.FeedArcMove(k * cx, k * cy, x0, y0, z0, x1, y1, z1, motion.clockwise);
-    else
-        guard.FeedMove(x0, y0, z0, x1, y1, z1);
+    if (kind == Motion::rapid) {
+        Rapid(start, at, guard, holder);
+        return;
+    }
+    if (!credit)
+        return;
+    if (kind == Motion::arc) {
+        // The centre the line's words give, else the writer's; an arc of
+        // no known centre took no known way.
+        double cx = motion.cx * m_unitFactor * m_scale[kX], cy = motion.cy * m_unitFactor * m_scale[kY];
+        const bool writerCentre = motion.kind == Motion::arc;
+        if (ArcCentre(v, start, clockwise != (m_scale[kX] * m_scale[kY] < 0), cx, cy) || writerCentre)
+            guard.FeedArcMove(Drawing(kX, cx), Drawing(kY, cy), x0, y0, z0, x1, y1, z1, clockwise);
+        else
+            guard.FeedDown(x1, y1, z1);
+        return;
+    }
+    guard.FeedMove(x0, y0, z0, x1, y1, z1);
+}
+
+bool CPostMachine::ArcCentre(const LineValues& v, const Place& start, bool clockwise, double& cx,
+                             double& cy) const
+{
+    const int kI = 3, kJ = 4, kIA = 5, kJA = 6, kR = 7;
+    auto given = [&](int k) { return (v.given >> k & 1) != 0; };
+    const double x0 = start.v[kX], y0 = start.v[kY];
+    if (given(kI) || given(kJ)) {
+        // Relative to the start; a word left out is 0, as G-code reads it.
+        cx = x0 + (given(kI) ? v.value[kI] : 0.0);
+        cy = y0 + (given(kJ) ? v.value[kJ] : 0.0);
+        return true;
+    }
+    if (given(kIA) || given(kJA)) {
+        cx = given(kIA) ? v.value[kIA] : cx;
+        cy = given(kJA) ? v.value[kJA] : cy;
+        return true;
+    }
+    if (!given(kR))
+        return false;
+    // On the side that makes the arc shorter than a half circle; the longer
+    // one for a negative radius.
+    const double dx = m_at[kX] - x0, dy = m_at[kY] - y0;
+    const double chord = std::hypot(dx, dy);
+    if (!(chord > 0))
+        return false;
+    const double r = v.value[kR], half = chord / 2;
+    const double off = std::sqrt(std::max(r * r - half * half, 0.0));
+    const double side = (clockwise ? -1.0 : 1.0) * (r < 0 ? -1.0 : 1.0);
+    cx = x0 + dx / 2 - side * off * dy / chord;
+    cy = y0 + dy / 2 + side * off * dx / chord;
+    return true;
+}
+
+void CPostMachine::Refuse(SPostRefusal::Kind kind, double z, std::string_view cause, const Holder& holder,
+                          const CTool* tool)
+{
+    m_refusal.kind = kind;
+    m_refusal.where = m_where;
+    m_refusal.line = LinePiece(m_text, m_lineIndex);
+    m_refusal.cause = cause;
+    m_refusal.z = z;
+    if (!tool)
+        tool = holder.tools[1] ? nullptr : holder.tools[0];
+    if (!tool)
+        tool = m_pTool;
+    m_refusal.tool = tool ? tool->m_strDescription : std::string();
 }

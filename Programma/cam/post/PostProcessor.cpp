@@ -66,6 +66,7 @@ void CPostProcessor::Reset()
         m_variables.SetText(std::string(name) + "U", {});
     }
     UpdateUnitFactor();
+    SetMachineFrame();
 }
 
 void CPostProcessor::UpdateUnitFactor()

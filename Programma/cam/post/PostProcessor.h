@@ -77,17 +77,27 @@ public:
     void Abort();
     // What the program written since Open has taken out of the stock: every
     // line is followed as the machine will run it, with the numbers it
-    // holds, and a rapid that would meet material is kept as its fault (the
-    // caller then drops the file).
+    // holds and the tool in the holder, and a rapid that would meet material
+    // is kept as its fault.
     CMaterialGuard& MaterialGuard() { return m_guard; }
+    // Why the program written since Open is not safe to run: the guard's
+    // fault, or a move below the stock top the lines do not let it follow.
+    // The caller then drops the file.
+    SPostRefusal Refusal() const;
+    bool Refused() const { return m_guard.HasFault() || m_machine.Refusal().kind != SPostRefusal::none; }
     // Writes without following the lines: only to measure what the guard
     // costs, and for tests that check a refusal against an independent
     // replay of the program. No user setting reaches it.
     void LeaveMaterialGuardOut() { m_bGuarded = false; }
     // Where the lines written since Open put the machine.
     const CPostMachine& Machine() const { return m_machine; }
-    // A number a variable with a machine word wrote, as a reader of the
-    // text takes it, and the variable's scale.
+    // The lowest level (drawing units, the machine's Z) a feed of the lines
+    // took the tool to since the last call; infinite for none, and while the
+    // lines are not followed.
+    double TakeLowestFeed() { return m_machine.TakeLowestFeed(); }
+    // A number a variable with a machine word wrote, as a reader of its
+    // text takes it; the machine takes it as the file holds it, whatever the
+    // scale.
     void NoteWritten(CPostMachine::Word word, double written, double scale);
     void WriteLines(const std::vector<std::string>& templates);
     // One expanded template and END_OF_LINE; N advances (and wraps) even
@@ -155,6 +165,10 @@ private:
     void MoveXY(const CPostMachine::Motion& motion, double x, double y, const char* rate,
                 const std::string& firstLine, const std::string& line, bool first);
     void SetZMoveXY();
+    // The lines of a template list, said to be the start's, a tool change's
+    // or the end's.
+    void WriteLinesOf(const std::vector<std::string>& templates, SPostRefusal::Where where);
+    void SetMachineFrame();
     void Flush();
 
     void ParseLine(const std::string& line);
@@ -171,5 +185,7 @@ private:
     // written moves it.
     CPostMachine m_machine;
     CPostMachine::Motion m_motion;
+    // The tool change whose lines are being written.
+    CPostMachine::ToolChange* m_pChange = nullptr;
     std::unique_ptr<CAtomicFile> m_pFile;
 };

@@ -151,6 +151,7 @@ bool CPostProcessor::Load(const std::string& path)
     }
     FillMissingTemplates();
     m_variables.SetNumber("N", m_dLineNumStart, false);
+    SetMachineFrame();
     // Faults of the END_OF_LINE codes, once.
     ReportTemplateErrors();
     return loaded;

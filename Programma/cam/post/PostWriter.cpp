@@ -118,9 +118,14 @@ void CPostProcessor::WriteLine(const std::string& line)
     if (m_bGuarded)
         m_machine.BeginLine();
     m_variables.Expand(text);
-    if (m_bGuarded)
-        m_machine.EndLine(m_motion, m_dUnitFactor, m_guard);
     ReplaceCharCodes(text, true);
+    if (m_bGuarded) {
+        // Outside the moves the writer stays where it was.
+        CPostMachine::Motion motion = m_motion;
+        if (std::isnan(motion.level) && HasValue(m_dCurZ))
+            motion.level = m_dCurZ;
+        m_machine.EndLine(line, text, motion, m_guard, m_variables, m_pChange);
+    }
     text += m_strEndOfLine;
     if (m_pFile) {
         m_strBuffer += text;
@@ -137,6 +142,32 @@ void CPostProcessor::WriteLines(const std::vector<std::string>& templates)
 {
     for (const std::string& line : templates)
         WriteLine(line);
+}
+
+void CPostProcessor::WriteLinesOf(const std::vector<std::string>& templates, SPostRefusal::Where where)
+{
+    m_machine.SetWhere(where);
+    WriteLines(templates);
+    m_machine.SetWhere(SPostRefusal::inMoves);
+}
+
+void CPostProcessor::SetMachineFrame()
+{
+    m_machine.SetFrame(m_dUnitFactor, m_variables.Get("X", true)->m_dScale,
+                       m_variables.Get("Y", true)->m_dScale, m_variables.Get("Z", true)->m_dScale);
+}
+
+SPostRefusal CPostProcessor::Refusal() const
+{
+    SPostRefusal refusal = m_machine.Refusal();
+    if (refusal.kind == SPostRefusal::none && m_guard.HasFault()) {
+        const CMaterialGuard::Fault& at = m_guard.GetFault();
+        refusal.kind = SPostRefusal::intoMaterial;
+        refusal.x = at.x;
+        refusal.y = at.y;
+        refusal.z = at.z;
+    }
+    return refusal;
 }
 
 void CPostProcessor::SetExtentVariables(double left, double top, double right, double bottom, double zLow,
@@ -182,7 +213,9 @@ void CPostProcessor::WriteStart(const CTool& tool)
     SetToolVariables(tool);
     m_currentTool = tool;
     m_guard.SetTool(tool, m_bDocInches != 0);
-    WriteLines(m_startLines);
+    m_machine.SetTool(&m_currentTool);
+    SetMachineFrame();
+    WriteLinesOf(m_startLines, SPostRefusal::atStart);
     auto start = [this](double last, const char* home) {
         const CPostVariable* h = m_variables.Get(home, true);
         return (HasValue(last) ? last : h->m_dValue) / m_dUnitFactor;
@@ -198,11 +231,25 @@ void CPostProcessor::ChangeTool(const CTool& tool)
 {
     if (tool.IsEqual(m_currentTool))
         return;
+    // The lines of the change run with the old tool in the holder until
+    // their change word, the new one after it; without one, with either.
+    const CTool from = m_currentTool;
     m_currentTool = tool;
-    m_guard.SetTool(tool, m_bDocInches != 0);
+    CPostMachine::ToolChange change{&from, &m_currentTool, m_bDocInches != 0, false, false, {}};
+    for (const std::string& line : m_toolChangeLines)
+        change.ordered = change.ordered || (m_bGuarded && m_machine.HoldsToolChange(line, m_variables));
     m_variables.CopyValue("TP", "T");
     SetToolVariables(tool);
-    WriteLines(m_toolChangeLines);
+    m_pChange = &change;
+    WriteLinesOf(m_toolChangeLines, SPostRefusal::atToolChange);
+    m_pChange = nullptr;
+    if (m_bGuarded && !change.ordered) {
+        m_machine.SetWhere(SPostRefusal::atToolChange);
+        m_machine.PlaceTool(tool, m_bDocInches != 0, m_guard, change.lastLine);
+        m_machine.SetWhere(SPostRefusal::inMoves);
+    }
+    m_guard.SetTool(tool, m_bDocInches != 0);
+    m_machine.SetTool(&m_currentTool);
 }
 
 void CPostProcessor::NoteWritten(CPostMachine::Word word, double written, double scale)
@@ -261,7 +308,8 @@ void CPostProcessor::RapidMoveZ(double z, bool first)
     m_variables.CopyValue("F", "FR");
     // Within 1e-7 is level: unit conversions leave such differences.
     const bool up = !HasValue(m_dCurZ) || z > m_dCurZ + kEps;
-    Move({}, up ? m_strRetractMove : m_strFirstRapidRateMove, m_strRapidRateMove, first);
+    Move({CPostMachine::Motion::rapid, false, 0.0, 0.0, z}, up ? m_strRetractMove : m_strFirstRapidRateMove,
+         m_strRapidRateMove, first);
     m_dCurZ = z;
 }
 
@@ -271,7 +319,7 @@ void CPostProcessor::FeedMoveZ(double z, bool first)
     m_variables.SetNumber("Z", z, true);
     m_variables.CopyValue("F", "FP");
     const bool down = !HasValue(m_dCurZ) || z < m_dCurZ - kEps;
-    const CPostMachine::Motion feed{CPostMachine::Motion::feed};
+    const CPostMachine::Motion feed{CPostMachine::Motion::feed, false, 0.0, 0.0, z};
     if (down)
         Move(feed, m_strFirstPlungeRateMove, m_strPlungeRateMove, first);
     else
@@ -335,5 +383,5 @@ void CPostProcessor::ArcMove(double cx, double cy, double radius, double startAn
 
 void CPostProcessor::WriteEnd()
 {
-    WriteLines(m_endLines);
+    WriteLinesOf(m_endLines, SPostRefusal::atEnd);
 }

@@ -212,6 +212,30 @@ int CToolpath::DefaultNameId(int32_t kind)
     }
 }
 
+std::string CToolpathList::NewName(int32_t kind) const
+{
+    int id = 64342;
+    switch (kind) {
+    case TOOLPATH_CLEARING:
+        id = 64343;
+        break;
+    case TOOLPATH_ALONG_VECTOR:
+        id = 64344;
+        break;
+    case TOOLPATH_DRILLING:
+        id = 64348;
+        break;
+    default:
+        break;
+    }
+    const std::string format = LoadString(id);
+    for (size_t number = size() + 1;; ++number) {
+        std::string name = FormatC(format.c_str(), int(number));
+        if (std::none_of(begin(), end(), [&](const auto& path) { return path->m_strName == name; }))
+            return name;
+    }
+}
+
 int CToolpath::OrderById(CDDKCurves*)
 {
     if (m_curveIds.size() < 2)

@@ -234,6 +234,10 @@ public:
     int GetMaxId() const;
     // The id a new toolpath gets, -1 when every stage id is taken.
     int NextId() const;
+    // A name for a new toolpath of the kind, by its kind and number
+    // ("Profiling Path 3"): the first number from the list's size on that no
+    // toolpath is named with.
+    std::string NewName(int32_t kind) const;
     // A file may hold any id: each toolpath whose id is no stage id, or
     // repeats an earlier toolpath's, is given one as NextId would give it;
     // one for which none is left is taken out, its name added to leftOut.

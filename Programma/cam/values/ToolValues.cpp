@@ -128,3 +128,55 @@ int CheckToolOk(const CTool& tool, int* failed)
     }
     return 0;
 }
+
+const SToolTypeRows& ToolRowsOfType(int type)
+{
+    using Row = ToolRow;
+    static const SToolTypeRows none{};
+    static const SToolTypeRows table[TOOL_TYPE_COUNT] = {
+        {},
+        {},
+        {{{64294, Row::tipRadius}}},
+        {{{64295, Row::angle}, {64296, Row::flute}}},
+        {{{64297, Row::angle}, {64294, Row::tipRadius}, {64296, Row::flute}}},
+        {{{64297, Row::angle}, {64298, Row::flatRadius}, {64296, Row::flute}}},
+        {{{64297, Row::angle}, {64294, Row::tipRadius}, {64298, Row::flatRadius}, {64296, Row::flute}}},
+        {{{64299, Row::tipRadius}, {64300, Row::innerDiameter}}},
+        {{{64299, Row::tipRadius}, {64301, Row::step}, {64300, Row::innerDiameter}}},
+        {{{64299, Row::tipRadius}, {64300, Row::innerDiameter}}},
+        {{{64302, Row::height}, {64303, Row::angle}, {64304, Row::minorHeight}, {64300, Row::innerDiameter}}},
+        {{{64299, Row::tipRadius}, {64300, Row::innerDiameter}}},
+        {{{64302, Row::height}, {64303, Row::angle}, {64304, Row::minorHeight}, {64300, Row::innerDiameter}}},
+    };
+    return type >= 0 && type < TOOL_TYPE_COUNT ? table[type] : none;
+}
+
+double& ToolRowValue(CTool& tool, ToolRow row)
+{
+    switch (row) {
+    case ToolRow::tipRadius:
+        return tool.m_dTipRadius;
+    case ToolRow::angle:
+        return tool.m_dAngle;
+    case ToolRow::flute:
+        return tool.m_dFluteLength;
+    case ToolRow::flatRadius:
+        return tool.m_dFlatRadius;
+    case ToolRow::innerDiameter:
+        return tool.m_dInnerDiameter;
+    case ToolRow::step:
+        return tool.m_dStep;
+    case ToolRow::height:
+        return tool.m_dHeight2;
+    case ToolRow::minorHeight:
+        return tool.m_dMinorHeight;
+    case ToolRow::none:
+        break;
+    }
+    return tool.m_dReserved1;
+}
+
+double ToolRowValue(const CTool& tool, ToolRow row)
+{
+    return ToolRowValue(const_cast<CTool&>(tool), row);
+}

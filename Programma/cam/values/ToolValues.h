@@ -38,3 +38,20 @@ constexpr double kToolSmallestValue = 1e-7;
 constexpr int kShapeSizeFailed = 6;
 constexpr int kBelowSmallestMessage = 64804;
 int CheckToolOk(const CTool& tool, int* failed);
+
+// The shape values the tool editor shows a type in its rows, in order, each
+// with its caption's string id; the flute length is derived.
+enum class ToolRow { none, tipRadius, angle, flute, flatRadius, innerDiameter, step, height, minorHeight };
+struct SToolRowSpec {
+    int caption;
+    ToolRow row;
+};
+struct SToolTypeRows {
+    SToolRowSpec rows[4];
+};
+// No rows for a type outside the list.
+const SToolTypeRows& ToolRowsOfType(int type);
+// The value a row shows (millimetres, or degrees for the angle); none's is
+// a reserved field.
+double& ToolRowValue(CTool& tool, ToolRow row);
+double ToolRowValue(const CTool& tool, ToolRow row);

@@ -26,7 +26,7 @@ std::string Fixed(double value, int decimals)
 bool IsStockThickness(double thickness)
 {
     // "%.3f" writes 0.0005 as 0.001.
-    return std::isfinite(thickness) && thickness >= 0.0005;
+    return std::isfinite(thickness) && thickness >= kSmallestStockThickness;
 }
 
 CDoubleRect StockRectangle(double width, double depth, int xOrigin, int yOrigin)

@@ -11,6 +11,8 @@ class CSettingsFile;
 // Without thickness every cut would be made below the stock's bottom, and
 // a thickness shown as 0.000 is none to the user.
 bool IsStockThickness(double thickness);
+// The smallest thickness taken, which the fields show as 0.001.
+inline constexpr double kSmallestStockThickness = 0.0005;
 
 // The stock block of a CAM project from its size and the X/Y origin choices
 // (0 low edge, 1 centre, 2 high edge), y up.

@@ -1,6 +1,7 @@
 #include "cam/window/ToolNumbers.h"
 
 #include "cam/records/Tool.h"
+#include "cam/values/ToolValues.h"
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
 #include "core/Segment.h"
@@ -43,18 +44,61 @@ bool SameShapeValues(const CTool& a, const CTool& b)
     return true;
 }
 
-// "'name' (type, 3 mm) for the Toolpath 'path'": the diameter in the tool's unit.
-std::string DescribeUse(const SToolUse& use)
+// The two values as texts that tell them apart: as %g writes them where
+// that does, else with as many decimals as it takes.
+std::pair<std::string, std::string> Apart(double a, double b)
 {
-    const CTool& tool = *use.tool;
-    const int typeId = CTool::TypeNameId(tool.m_nType);
-    const std::string diameter =
-        FormatC("%g %s", tool.ToToolUnits(tool.m_dDiameter), tool.m_nUnits == 1 ? "in" : "mm");
-    return FormatC(
-        "'%s' (%s, %s) %s", tool.m_strDescription.c_str(), typeId ? LoadString(typeId).c_str() : "",
-        diameter.c_str(),
-        FormatC(LoadString(use.preDrill ? kForPreDrilling : kForToolpath).c_str(), use.toolpath.c_str())
-            .c_str());
+    std::pair<std::string, std::string> texts{FormatC("%g", a), FormatC("%g", b)};
+    for (int decimals = 1; texts.first == texts.second && a != b && decimals <= 12; ++decimals)
+        texts = {FormatC("%.*f", decimals, a), FormatC("%.*f", decimals, b)};
+    return texts;
+}
+
+// A caption of the tool editor without its colon.
+std::string Caption(int id)
+{
+    std::string text = LoadString(id);
+    while (!text.empty() && (text.back() == ':' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+// "'name' (type, 3 mm) for the Toolpath 'path'", and for each of the two
+// what tells it from the other: the diameter in the tool's unit with as
+// many decimals as that takes, and the shape values of the type that
+// differ, by their captions.
+std::pair<std::string, std::string> DescribeClash(const SToolUse& first, const SToolUse& second)
+{
+    const CTool& a = *first.tool;
+    const CTool& b = *second.tool;
+    const char* unitA = a.m_nUnits == 1 ? "in" : "mm";
+    const char* unitB = b.m_nUnits == 1 ? "in" : "mm";
+    auto [sizeA, sizeB] = Apart(a.ToToolUnits(a.m_dDiameter), b.ToToolUnits(b.m_dDiameter));
+    std::string shapeA = FormatC("%s %s", sizeA.c_str(), unitA),
+                shapeB = FormatC("%s %s", sizeB.c_str(), unitB);
+    if (a.m_nType == b.m_nType)
+        for (const SToolRowSpec& spec : ToolRowsOfType(a.m_nType).rows) {
+            const double va = ToolRowValue(a, spec.row), vb = ToolRowValue(b, spec.row);
+            if (spec.row == ToolRow::none || spec.row == ToolRow::flute || Near(va, vb))
+                continue;
+            const bool angle = spec.row == ToolRow::angle;
+            const auto [ta, tb] = angle ? Apart(va, vb) : Apart(a.ToToolUnits(va), b.ToToolUnits(vb));
+            shapeA += FormatC(", %s %s%s", Caption(spec.caption).c_str(), ta.c_str(), angle ? "\u00b0" : "");
+            shapeB += FormatC(", %s %s%s", Caption(spec.caption).c_str(), tb.c_str(), angle ? "\u00b0" : "");
+            if (!angle) {
+                shapeA += std::string(" ") + unitA;
+                shapeB += std::string(" ") + unitB;
+            }
+        }
+    auto describe = [](const SToolUse& use, const std::string& shape) {
+        const int typeId = CTool::TypeNameId(use.tool->m_nType);
+        return FormatC(
+            "'%s' (%s, %s) %s", use.tool->m_strDescription.c_str(), typeId ? LoadString(typeId).c_str() : "",
+            shape.c_str(),
+            FormatC(LoadString(use.preDrill ? kForPreDrilling : kForToolpath).c_str(), use.toolpath.c_str())
+                .c_str());
+    };
+    return {describe(first, shapeA), describe(second, shapeB)};
 }
 
 } // namespace
@@ -112,8 +156,9 @@ bool CheckToolNumbers(const std::vector<SToolUse>& uses)
     const auto clash = FindNumberClash(uses);
     if (!clash)
         return true;
-    AfxMessageBox(FormatC(LoadString(kNumberClash).c_str(), int(clash->first.tool->m_nNumber),
-                          DescribeUse(clash->first).c_str(), DescribeUse(clash->second).c_str()),
+    const auto [first, second] = DescribeClash(clash->first, clash->second);
+    AfxMessageBox(FormatC(LoadString(kNumberClash).c_str(), int(clash->first.tool->m_nNumber), first.c_str(),
+                          second.c_str()),
                   MB_ICONERROR);
     return false;
 }

@@ -15,6 +15,7 @@
 #include "drawing/list/DDKCurves.h"
 #include "drawing/render/DrawCanvas.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -37,6 +38,52 @@ std::vector<int> ChosenToolpaths(const CCamDrawing& drawing, const SToolpathChoi
 namespace {
 
 constexpr int kNoStockThickness = 64940;
+constexpr int kCutsBelowStock = 64927;
+
+// How far a feed may go below the stock's bottom unasked: a cut through the
+// stock into a spoil board takes a few tenths of a millimetre, and a stock
+// may be a little thinner than typed. Deeper, the tool cuts into what holds
+// the stock, and a depth or the thickness was mistyped (3 for 30).
+constexpr double kThroughCutMm = 1.0;
+
+const char* UnitOf(bool inches)
+{
+    return inches ? "in" : "mm";
+}
+
+// The toolpaths whose feeds go deeper below the stock's bottom than a cut
+// through it needs, and the lowest level they take the tool to.
+struct SDeepCuts {
+    std::vector<std::string> toolpaths;
+    double lowest = INFINITY;
+
+    void Add(const std::string& toolpath, double low)
+    {
+        if (std::find(toolpaths.begin(), toolpaths.end(), toolpath) == toolpaths.end())
+            toolpaths.push_back(toolpath);
+        lowest = std::min(lowest, low);
+    }
+};
+
+// Tells the user how deep and which toolpaths; true to write them all the same.
+bool WriteDeepCutsAnyway(const SDeepCuts& deep, const SStockRange& range, bool inches)
+{
+    std::string names;
+    for (size_t i = 0; i < deep.toolpaths.size(); ++i) {
+        if (i == 10) {
+            names += ", ...";
+            break;
+        }
+        names += (i ? ", '" : "'") + deep.toolpaths[i] + "'";
+    }
+    const char* number = inches ? "%.4f %s" : "%.3f %s";
+    const std::string below = FormatC(number, range.zLow - deep.lowest, UnitOf(inches));
+    const std::string level = FormatC(inches ? "%.4f" : "%.3f", deep.lowest);
+    const std::string thickness = FormatC("%g %s", range.thickness, UnitOf(inches));
+    return AfxMessageBox(FormatC(LoadString(kCutsBelowStock).c_str(), names.c_str(), below.c_str(),
+                                 level.c_str(), thickness.c_str()),
+                         MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+}
 
 // The chosen toolpaths with their stages at hand: a toolpath handed over by
 // the parts export or read from a file holds none yet, and its moves would
@@ -143,8 +190,10 @@ EOutputResult WriteToolpathsMachiningCode(CCamDrawing& drawing, CPostProcessor& 
     const SStockRange range = StockRange(drawing);
     // A file may hold a stock without thickness: the drawing stays as it is,
     // but no program cuts below the stock's bottom.
+    const bool inches = drawing.GetCurves()->IsInches();
     if (!IsStockThickness(range.thickness)) {
-        AfxMessageBox(FormatC(LoadString(kNoStockThickness).c_str(), FormatC("%g", range.thickness).c_str()),
+        AfxMessageBox(FormatC(LoadString(kNoStockThickness).c_str(), FormatC("%g", range.thickness).c_str(),
+                              FormatC("%g %s", kSmallestStockThickness, UnitOf(inches)).c_str()),
                       MB_ICONERROR);
         return EOutputResult::failed;
     }
@@ -154,23 +203,37 @@ EOutputResult WriteToolpathsMachiningCode(CCamDrawing& drawing, CPostProcessor& 
         return EOutputResult::failed;
     post.SetExtentVariables(range.rect.left, range.rect.top, range.rect.right, range.rect.bottom, range.zLow,
                             range.zHigh);
+    // Feeds the machine runs below this are told before the file is put in place.
+    const double deepest = range.zLow - (inches ? kThroughCutMm / 25.4 : kThroughCutMm);
+    SDeepCuts deep;
+    auto noteDeepCuts = [&](const CToolpath& toolpath) {
+        const double low = post.TakeLowestFeed();
+        if (low < deepest)
+            deep.Add(toolpath.m_strName, low);
+    };
     int ordinal = 0;
     for (int index : chosen) {
         // A program missing a toolpath is not written: the file stays as it was.
+        const CToolpath& toolpath = *drawing.m_toolpaths[size_t(index)];
         if (!drawing.m_toolpaths[size_t(index)]->WriteMachiningCode(
                 drawing.GetCurves(), &post, range.thickness, range.zRef, ordinal++, choice.IncludePreDrill(),
                 choice.IncludeMain())) {
             post.Abort();
             return EOutputResult::failed;
         }
+        noteDeepCuts(toolpath);
     }
     post.WriteEnd();
     // The END lines may move the machine too.
-    if (post.MaterialGuard().HasFault()) {
+    const CToolpath& last = *drawing.m_toolpaths[size_t(chosen.back())];
+    if (post.Refused()) {
         post.Abort();
-        const CMaterialGuard::Fault& at = post.MaterialGuard().GetFault();
-        ReportRapidIntoMaterial(*drawing.m_toolpaths[size_t(chosen.back())], at.x, at.y, at.z,
-                                drawing.GetCurves()->IsInches());
+        ReportRefusedProgram(last, post.Refusal(), inches);
+        return EOutputResult::failed;
+    }
+    noteDeepCuts(last);
+    if (!deep.toolpaths.empty() && !WriteDeepCutsAnyway(deep, range, inches)) {
+        post.Abort();
         return EOutputResult::failed;
     }
     return post.Close() ? EOutputResult::written : EOutputResult::failed;

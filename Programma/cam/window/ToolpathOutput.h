@@ -68,9 +68,12 @@ enum class EOutputResult { written, nothingChosen, failed };
 // Machining code of the chosen toolpaths through a loaded post-processor:
 // START lines, each toolpath's moves (tool changes between them), END lines.
 // With nothing chosen no file is written. A failed write, a toolpath that
-// cannot be machined, a stock without thickness or a tool number given to
-// two cutters keeps the previous file (the writer has shown 64354, the
-// toolpath 64996, the stock 64940, the numbers 64942).
+// cannot be machined, a program refused as its lines would run, a stock
+// without thickness or a tool number given to two cutters keeps the
+// previous file (the writer has shown 64354, the toolpath 64996, the
+// refusal 64982 and its kin, the stock 64940, the numbers 64942). Feeds more
+// than a through cut below the stock's bottom are told first (64927, Yes
+// writes them).
 EOutputResult WriteToolpathsMachiningCode(CCamDrawing& drawing, CPostProcessor& post,
                                           const SToolpathChoice& choice, int selected,
                                           const std::string& path);

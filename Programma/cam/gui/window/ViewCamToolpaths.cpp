@@ -97,6 +97,9 @@ void CViewCam::RunToolpathCommand(const std::string& word, bool vector)
         {
             drawing->SetUndoAction(kUndoToolpaths);
             CToolpathList& list = drawing->m_toolpaths;
+            // Never nameless: the tree and every message name it.
+            if (m_editToolpath.m_strName.empty())
+                m_editToolpath.m_strName = list.NewName(m_editToolpath.m_nKind);
             if (vector) {
                 // Right after the toolpath chosen in the tree, else last.
                 const int after = SelectedTreeIndex();
