@@ -30,7 +30,10 @@ inline bool FitsInWords(const QImage& image, std::string* error, const char* for
 {
     if (image.width() <= 0xFFFF && image.height() <= 0xFFFF)
         return true;
-    if (error)
-        *error = std::string(format) + " files hold at most 65535 x 65535 pixels.";
+    if (error) {
+        // Built by appends: GCC 12 warns falsely on operator+ of a temporary here.
+        error->assign(format);
+        error->append(" files hold at most 65535 x 65535 pixels.");
+    }
     return false;
 }
