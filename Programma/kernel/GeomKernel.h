@@ -8,6 +8,7 @@
 #include "kernel/curves/GkBox.h"
 #include "kernel/curves/GkConic.h"
 #include "kernel/curves/GkCurve.h"
+#include "kernel/curves/GkExtremes.h"
 #include "kernel/curves/GkFlatten.h"
 #include "kernel/curves/GkList.h"
 #include "kernel/curves/GkMeasure.h"

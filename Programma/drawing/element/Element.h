@@ -253,6 +253,9 @@ public:
     void PutDerivedCurve(GkCurve* curve);
     void UpdateCurveBox(GkCurve* curve = nullptr);
     bool BuildDisplayCurve();
+    // The box of the curve a display curve is drawn from, from its extremes;
+    // false when it has none to give.
+    bool ExtremeBox(GkBox& out);
 
     // --- building polylines ---
     bool AddVertex(double x, double y);

@@ -563,5 +563,38 @@ bool CElement::BuildDisplayCurve()
     if (points.size() < 2 && m_kind != ELEM_ELLIPSE)
         return false;
     m_displayCurve = gk_polyline_new_from_points(points.data(), int32_t(points.size()));
-    return m_displayCurve != nullptr;
+    if (!m_displayCurve)
+        return false;
+    // The frame holds the whole curve, not only the points drawn.
+    GkBox exact{};
+    if (ExtremeBox(exact))
+        gk_box_union(&m_displayCurve->box, &exact);
+    return true;
+}
+
+bool CElement::ExtremeBox(GkBox& out)
+{
+    GkPoint c;
+    double a, b, rot;
+    if (m_kind == ELEM_ELLIPTICAL_ARC || (m_kind == ELEM_ELLIPSE && m_definitionKind == ELEM_ELLIPSE)) {
+        if (!gk_conic_get_ellipse(m_curve, &c, &a, &b, &rot))
+            return false;
+        if (m_definitionKind == ELEM_ELLIPSE) {
+            c = {m_definition[0], m_definition[1]};
+            a = m_definition[2];
+            b = m_definition[3];
+            rot = m_definition[4];
+        }
+        double t0 = 0.0, t1 = 2 * std::numbers::pi;
+        if (m_kind == ELEM_ELLIPTICAL_ARC) {
+            const CEllipticalArcData* data = GetEllipticalArcData();
+            if (!data)
+                return false;
+            t0 = data->start;
+            t1 = data->end;
+        }
+        gk_ellipse_box(&c, a, b, rot, t0, t1, &out);
+        return true;
+    }
+    return gk_type_is_spline(m_curve->type) && gk_spline_extreme_box(m_curve, &out);
 }

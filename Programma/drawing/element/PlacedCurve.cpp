@@ -1,6 +1,5 @@
 #include "drawing/element/PlacedCurve.h"
 
-#include "core/ProgramContext.h"
 #include "core/Transform2D.h"
 
 #include <algorithm>
@@ -51,31 +50,12 @@ GkCurve* PlacedBulgedPolyline(const GkCurve* curve, const GkMatrix& m)
     return placed;
 }
 
-// The box of a spline's points flattened within the geometric tolerance, as
-// an ellipse's box is that of its display curve: the kernel's box of a
-// spline is that of its control points, which a stretched arc's lie far
-// outside of.
+// The box of a spline from its extremes: the kernel's box of a spline is
+// that of its control points, which a stretched arc's lie far outside of.
 void FitBox(GkCurve* curve)
 {
-    const double tolerance = ProgramContext().GeometricTolerance;
-    GkCurveParam position = curve->start;
-    GkPoint batch[256];
     GkBox box{};
-    bool any = false;
-    for (int i = 0; i < 4096; ++i) {
-        int32_t count = 0;
-        const bool done =
-            gk_curve_flatten(curve, nullptr, &position, tolerance, true, batch, nullptr, 256, &count);
-        for (int32_t k = 0; k < count; ++k) {
-            if (!any)
-                gk_box_from_point(&box, &batch[k]);
-            gk_box_add_point(&box, &batch[k]);
-            any = true;
-        }
-        if (done || count < 2)
-            break;
-    }
-    if (any)
+    if (gk_spline_extreme_box(curve, &box))
         curve->box = box;
 }
 

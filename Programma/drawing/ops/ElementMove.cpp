@@ -75,8 +75,13 @@ void CElement::Move(double dx, double dy)
         return;
     const GkPoint d{dx, dy};
     gk_curve_translate(m_curve, &d);
-    if (m_displayCurve)
+    if (m_displayCurve) {
+        // Its frame is the curve's, wider than its points': moved along.
+        const GkBox frame{{m_displayCurve->box.min.x + dx, m_displayCurve->box.min.y + dy},
+                          {m_displayCurve->box.max.x + dx, m_displayCurve->box.max.y + dy}};
         gk_curve_translate(m_displayCurve, &d);
+        gk_box_union(&m_displayCurve->box, &frame);
+    }
     if (m_definitionKind == ELEM_ELLIPSE || m_definitionKind == ELEM_CIRCLE) {
         m_definition[0] += dx;
         m_definition[1] += dy;
