@@ -100,7 +100,7 @@ TEST(DxfImport, EveryReadKindBecomesItsElement)
     const std::map<int, int> expected = {
         {ELEM_LINE, 1},      {ELEM_POLYLINE, 4},     {ELEM_SPLINE, 1}, {ELEM_ELLIPTICAL_ARC, 1},
         {ELEM_POINT, 1},     {ELEM_CIRCLE, 1},       {ELEM_ARC, 1},    {ELEM_REGION, 1},
-        {ELEM_TEXT, 2},      {ELEM_BLOCK_INSERT, 2}, {17, 1},          {23, 1},
+        {ELEM_TEXT, 3},      {ELEM_BLOCK_INSERT, 2}, {17, 1},          {23, 1},
         {ELEM_PRINT_AREA, 0}};
     std::map<int, int> counts = KindCounts(list);
     counts[ELEM_PRINT_AREA] = 0;
@@ -115,7 +115,7 @@ TEST(DxfImport, EveryReadKindBecomesItsElement)
     EXPECT_EQ(FirstOfKind(list, ELEM_CIRCLE)->GetLineWeight(), 50);
     EXPECT_EQ(FirstOfKind(list, ELEM_REGION)->GetColor(), 6);
 
-    // Texts keep their own layer; an MTEXT keeps its first paragraph.
+    // Texts keep their own layer; an MTEXT is a text a paragraph.
     std::vector<std::string> texts;
     for (int i = 0; i < list.GetCount(); ++i)
         if (list.GetAt(i)->GetKind() == ELEM_TEXT) {
@@ -126,7 +126,7 @@ TEST(DxfImport, EveryReadKindBecomesItsElement)
                 EXPECT_EQ(list.GetAt(i)->GetTextData()->alignment, 11);
             }
         }
-    EXPECT_EQ(texts, (std::vector<std::string>{"Hello \xC3\x98 10", "first"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Hello \xC3\x98 10", "first", "second"}));
 }
 
 // Writers since R13 flag every dimension's block as its own (bit 32); the

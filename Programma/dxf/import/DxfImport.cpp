@@ -19,6 +19,7 @@
 #include "drawing/styles/DimStyleTable.h"
 #include "drawing/styles/LineTypeTable.h"
 #include "dxf/import/DxfImportShapes.h"
+#include "dxf/store/DxfMTextLines.h"
 #include "dxf/store/DxfTextCodes.h"
 
 #include <algorithm>
@@ -158,29 +159,42 @@ int AlignmentOf(int16_t justification)
     }
 }
 
-bool ImportText(DxfImportContext& c, CElement& e, const DxfTextData& d, bool mtext)
+// A TEXT, or one line of an MTEXT (its paragraph's text and baseline
+// reference point given).
+bool ImportText(DxfImportContext& c, CElement& e, const DxfTextData& d, bool mtext, const DxfMTextLine* line)
 {
-    std::string text = dxf_text_codes(d.text);
-    if (mtext) {
-        text = dxf_mtext_paragraphs(text).front();
-    } else {
-        const size_t end = text.find_last_not_of(" \t\r\n");
-        if (end == std::string::npos)
-            return false;
+    std::string text = line ? line->text : dxf_text_codes(d.text);
+    const size_t end = text.find_last_not_of(" \t\r\n");
+    if (end == std::string::npos)
+        return false;
+    if (!mtext)
         text.erase(end + 1);
-    }
     double height = 0.0;
     const CTextStyle style = TextStyleOf(c.store, d, mtext, &height);
-    const int alignment = AlignmentOf(d.justification);
+    const int alignment =
+        AlignmentOf(mtext ? dxf_mtext_line_justification(d.justification) : d.justification);
     CTextDescriptor descriptor;
     descriptor.text = text;
-    descriptor.insertion = alignment && !mtext ? P(d.alignment) : P(d.insertion);
-    descriptor.angle = mtext ? d.rotation : d.rotation * kDegree;
+    descriptor.insertion = line        ? CPointListPoint(line->x, line->y, 1)
+                           : alignment ? P(d.alignment)
+                                       : P(d.insertion);
+    descriptor.angle = mtext ? dxf_mtext_angle(d) : d.rotation * kDegree;
     descriptor.height = style.height;
     descriptor.alignment = alignment ? alignment : 2;
     descriptor.style = &style;
     e.MakeText(descriptor);
+    if (!line)
+        c.leftOut.cutValues += d.cut;
     return true;
+}
+
+// The capitals' height of a TEXT or an MTEXT: its own, else its style's.
+double CapitalsOf(const DxfStore& store, const DxfTextData& d)
+{
+    if (d.height <= 0.0)
+        if (const DxfTextStyleEntry* s = dxf_style_by_id(store, d.styleId))
+            return s->lastHeight;
+    return d.height;
 }
 
 bool ImportPolyline(CElement& e, const DxfPolylineData& d)
@@ -246,7 +260,11 @@ bool MakeAttribute(DxfImportContext& c, CElement& e, const DxfAttribData& a)
     d.textHeight = style.height;
     d.alignment = alignment ? alignment : 2;
     d.style = &style;
-    return e.SetAttribute(d);
+    if (!e.SetAttribute(d))
+        return false;
+    c.leftOut.cutValues += a.text.cut;
+    c.leftOut.replacedAttributeNumbers += a.replaced;
+    return true;
 }
 
 // The map that undoes t; false when t has none (it maps onto a line or a
@@ -582,9 +600,7 @@ bool ImportShape(DxfImportContext& c, CElement& e, const DxfEntityView& entity)
     case DXF_SPLINE:
         return dxf_import_spline(e, entity.As<DxfSplineData>());
     case DXF_TEXT:
-        return ImportText(c, e, entity.As<DxfTextData>(), false);
-    case DXF_MTEXT:
-        return ImportText(c, e, entity.As<DxfTextData>(), true);
+        return ImportText(c, e, entity.As<DxfTextData>(), false, nullptr);
     case DXF_ARC:
         return dxf_import_arc(e, entity.As<DxfArcData>());
     case DXF_SOLID:
@@ -598,6 +614,29 @@ bool ImportShape(DxfImportContext& c, CElement& e, const DxfEntityView& entity)
     default:
         return false;
     }
+}
+
+// An MTEXT as a text a line; its empty lines make none but keep the
+// others where they stand.
+void ImportMText(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, const DxfTextData& d)
+{
+    bool any = false;
+    for (const DxfMTextLine& line : dxf_mtext_lines(d, CapitalsOf(c.store, d))) {
+        CElement* e = AddElement(fill, a);
+        if (!ImportText(c, *e, d, true, &line)) {
+            fill.RemoveLast();
+            continue;
+        }
+        any = true;
+        if (!IsElementStorable(*e)) {
+            fill.RemoveLast();
+            ++c.leftOut.beyondLimit;
+        }
+    }
+    if (!any)
+        ++c.leftOut.unmade[dxf_store_type_name(DXF_MTEXT)];
+    else
+        c.leftOut.cutValues += d.cut;
 }
 
 } // namespace
@@ -649,6 +688,10 @@ void dxf_import_entity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityVie
     if (h.type == DXF_INSERT) {
         if (!ImportInsert(c, fill, a, entity.As<DxfInsertData>()))
             ++c.leftOut.unmade[dxf_store_type_name(h.type)];
+        return;
+    }
+    if (h.type == DXF_MTEXT) {
+        ImportMText(c, fill, a, entity.As<DxfTextData>());
         return;
     }
     CElement* e = AddElement(fill, a);

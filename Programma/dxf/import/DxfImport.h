@@ -39,6 +39,11 @@ struct DxfImportLeftOut {
     // (DxfImportBound): the elements or the pieces of the import's arrays.
     size_t arrayCopiesPastElements = 0;
     size_t arrayCopiesPastPieces = 0;
+    // TEXT, MTEXT, ATTDEF and ATTRIB values made cut at the store's length.
+    size_t cutValues = 0;
+    // Attributes made whose height, place or rotation was no number (read
+    // as 0).
+    size_t replacedAttributeNumbers = 0;
     // Entities that could not be made, by their DXF name.
     std::map<std::string, size_t> unmade;
 

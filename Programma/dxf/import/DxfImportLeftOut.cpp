@@ -20,6 +20,8 @@ constexpr int kTextPoint = 64958;
 constexpr int kOtherKinds = 64959;
 constexpr int kArrayPastElements = 64977;
 constexpr int kArrayPastPieces = 64978;
+constexpr int kCutValues = 64993;
+constexpr int kReplacedNumbers = 64994;
 
 // One line of a count: the string's %d, given whole however large, and its
 // %s when it has one.
@@ -44,7 +46,9 @@ void DxfImportLeftOut::Add(const DxfImportLeftOut& other)
                               {&emptyBlockInserts, other.emptyBlockInserts},
                               {&dimensionTextPoints, other.dimensionTextPoints},
                               {&arrayCopiesPastElements, other.arrayCopiesPastElements},
-                              {&arrayCopiesPastPieces, other.arrayCopiesPastPieces}})
+                              {&arrayCopiesPastPieces, other.arrayCopiesPastPieces},
+                              {&cutValues, other.cutValues},
+                              {&replacedAttributeNumbers, other.replacedAttributeNumbers}})
         *into = SaturatingAdd(*into, from);
     for (const auto& [kind, count] : other.unmade)
         unmade[kind] = SaturatingAdd(unmade[kind], count);
@@ -54,7 +58,7 @@ size_t DxfImportLeftOut::Total() const
 {
     size_t total = 0;
     for (size_t count : {beyondLimit, hiddenLayer, emptyBlockInserts, dimensionTextPoints,
-                         arrayCopiesPastElements, arrayCopiesPastPieces})
+                         arrayCopiesPastElements, arrayCopiesPastPieces, cutValues, replacedAttributeNumbers})
         total = SaturatingAdd(total, count);
     for (const auto& [kind, count] : unmade)
         total = SaturatingAdd(total, count);
@@ -80,6 +84,8 @@ std::string dxf_left_out_lines(const DxfReadLeftOut& read, const DxfImportLeftOu
     Line(out, kArrayPastElements, imported.arrayCopiesPastElements,
          std::to_string(DxfImportBound::kMostElements));
     Line(out, kArrayPastPieces, imported.arrayCopiesPastPieces, std::to_string(DxfImportBound::kMostPieces));
+    Line(out, kCutValues, imported.cutValues, std::to_string(DXF_TEXT_MAX));
+    Line(out, kReplacedNumbers, imported.replacedAttributeNumbers);
     return out;
 }
 

@@ -2,6 +2,7 @@
 // height on the device, aligned by the justification word.
 
 #include "dxf/render/DxfPaintContext.h"
+#include "dxf/store/DxfMTextLines.h"
 #include "dxf/store/DxfTextCodes.h"
 
 #include <QFont>
@@ -151,9 +152,7 @@ void dxf_draw_mtext(DxfPaintContext& c, const DxfEntityHeader&, const DxfTextDat
     const QFont font = TextFont(c, unstretched, placement, &pixels);
     if (pixels < 2)
         return;
-    double rotation = d.rotation;
-    if (std::fabs(rotation) < 1e-6 && (std::fabs(d.alignment.x) > 1e-6 || std::fabs(d.alignment.y) > 1e-6))
-        rotation = std::atan2(d.alignment.y, d.alignment.x);
+    const double rotation = dxf_mtext_angle(d);
     const double rho = rotation + placement.rotation * std::numbers::pi / 180.0;
     const double box = d.widthFactor * c.view.zoom * std::fabs(placement.scaleX) * c.view.scale;
     const QFontMetricsF metrics(font, c.painter.device());

@@ -232,6 +232,37 @@ void ParseEllipse(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
 // The groups of a TEXT, an ATTDEF or an ATTRIB, which give their vertical
 // alignment in group 73 (TEXT) or 74; the alignment word is made once all
 // are read (FinishText).
+// A text value cut to DXF_TEXT_MAX bytes, cut set when it was longer.
+std::string DecodeValue(const std::string& bytes, uint8_t& cut)
+{
+    // Room for a whole UTF-8 sequence past the limit, so that a longer
+    // value still shows as longer after the cut backs off to a sequence.
+    std::string value = dxf_decode_text(bytes, DXF_TEXT_MAX + 8);
+    if (value.size() > DXF_TEXT_MAX) {
+        cut = 1;
+        dxf_strncpy(value, std::string(value), DXF_TEXT_MAX + 1);
+    }
+    return value;
+}
+
+// A place, height or rotation of an attribute that reads as no number.
+bool NoNumber(const DxfPair& p)
+{
+    switch (p.code) {
+    case 10:
+    case 20:
+    case 11:
+    case 21:
+    case 40:
+    case 50: {
+        const double v = gk_dxf_parse_real(p.value);
+        return !(std::isfinite(v) && std::fabs(v) < std::numeric_limits<double>::max());
+    }
+    default:
+        return false;
+    }
+}
+
 struct TextGroups {
     DxfTextData& d;
     int verticalCode = 73;
@@ -259,7 +290,7 @@ struct TextGroups {
             styleName = dxf_decode_text(p.value, DXF_NAME_MAX + 1);
             return true;
         case 1:
-            d.text = dxf_decode_text(p.value, DXF_TEXT_MAX + 1);
+            d.text = DecodeValue(p.value, d.cut);
             return true;
         default:
             if (p.code != verticalCode)
@@ -316,6 +347,8 @@ void ParseAttdef(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
     DxfAttribData a;
     TextGroups text{a.text, 74};
     dxf_read_item_groups(file, [&](const DxfPair& p) {
+        if (NoNumber(p))
+            a.replaced = 1;
         TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight | kExtrusion) ||
             text.Take(p, h.styleName) || TakeAttributeGroup(a, p);
     });
@@ -344,6 +377,8 @@ void ParseAttributes(DxfFile& file, std::vector<DxfAttribData>& out)
         DxfParsedHeader own;
         TextGroups text{a.text, 74};
         dxf_read_item_groups(file, [&](const DxfPair& p) {
+            if (NoNumber(p))
+                a.replaced = 1;
             TakeCommon(own, p, kThickness | kLineTypeScale | kLineWeight | kExtrusion) ||
                 text.Take(p, a.styleName) || TakeAttributeGroup(a, p);
         });
@@ -366,7 +401,6 @@ void ParseMText(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
         case 11:
         case 21:
             (p.code == 11 ? d.alignment.x : d.alignment.y) = dxf_real(p.value);
-            d.rotation = 0.0;
             break;
         case 31:
             d.alignment.z = dxf_real(p.value);
@@ -377,9 +411,11 @@ void ParseMText(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
         case 41:
             d.widthFactor = dxf_real(p.value);
             break;
+        case 44:
+            d.oblique = dxf_real(p.value);
+            break;
         case 50:
             d.rotation = dxf_real(p.value);
-            d.alignment.x = d.alignment.y = 0.0;
             break;
         case 71: {
             const int32_t a = dxf_int(p.value);
@@ -391,14 +427,14 @@ void ParseMText(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
             break;
         case 1:
         case 3:
-            if (raw.size() < DXF_TEXT_MAX)
-                raw.append(p.value, 0, DXF_TEXT_MAX - raw.size());
+            if (raw.size() < DXF_TEXT_MAX + 8)
+                raw.append(p.value, 0, DXF_TEXT_MAX + 8 - raw.size());
             break;
         default:
             break;
         }
     });
-    d.text = dxf_decode_text(raw, DXF_TEXT_MAX + 1);
+    d.text = DecodeValue(raw, d.cut);
     data = std::move(d);
 }
 

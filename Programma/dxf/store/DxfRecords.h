@@ -296,10 +296,11 @@ struct DxfSplineData {
 struct DxfTextData {
     DxfPoint3 insertion;
     double height = 0.0;
-    double rotation = 0.0;    // TEXT degrees, MTEXT radians
+    double rotation = 0.0;    // degrees; an MTEXT's direction vector, when given, wins
     double widthFactor = 0.0; // MTEXT: the reference rectangle width
-    double oblique = 0.0;
+    double oblique = 0.0;     // MTEXT: the line spacing factor, 0 when not given
     uint8_t generationFlags = 0;
+    uint8_t cut = 0; // the value was longer than DXF_TEXT_MAX and is cut there
     // Low byte the horizontal alignment, high byte the vertical one.
     int16_t justification = 0;
     DxfPoint3 alignment; // MTEXT: the x-axis direction
@@ -319,6 +320,8 @@ struct DxfAttribData {
     // reader finds the layer and the text style by the names read.
     uint32_t layerId = 0;
     int16_t colour = DXF_COLOUR_BYLAYER;
+    // A height, place or rotation that was no number, read as 0.
+    uint8_t replaced = 0;
     std::string layerName;
     std::string styleName;
 };

@@ -1,0 +1,97 @@
+#!/usr/bin/python3
+"""MTEXTs written by ezdxf and the lines ezdxf reads from them.
+
+  ezdxf_mtext.py make PATH   writes MTEXTs of several paragraphs (rotations,
+                             direction vectors, every attachment point, empty
+                             paragraphs) in the modelspace and in a block
+                             under a turned and a stretched insert; prints
+                             the lines of each
+  ezdxf_mtext.py texts PATH  prints every TEXT of the file's modelspace,
+                             inserts expanded
+
+A line is printed "text x y angle height": its baseline's reference point
+(left end, centre or right end as the attachment says), its direction in
+degrees and its capitals' height. An MTEXT's lines are those of ezdxf's
+plain text split at paragraphs, laid out as ezdxf's drawing add-on lays
+them (baselines 5/3 of the height apart times the spacing factor) in the
+MTEXT's own UCS; the bottom is taken at the last baseline (the descender
+ezdxf adds there is a font's). Empty lines are not printed.
+"""
+
+import math
+import sys
+
+import ezdxf
+
+
+def mtext_lines(m):
+    cap = m.dxf.char_height
+    spacing = cap * 5.0 / 3.0 * m.dxf.get("line_spacing_factor", 1.0)
+    lines = m.plain_text(split=True)
+    n = len(lines)
+    vertical = (m.dxf.get("attachment_point", 1) - 1) // 3
+    ucs = m.ucs()
+    angle = math.degrees(math.atan2(ucs.ux.y, ucs.ux.x))
+    for k, text in enumerate(lines):
+        if not text.strip():
+            continue
+        y = -cap - k * spacing
+        if vertical == 1:
+            y += (cap + (n - 1) * spacing) / 2.0
+        elif vertical == 2:
+            y = (n - 1 - k) * spacing
+        p = ucs.to_wcs((0, y, 0))
+        print(text, p.x, p.y, angle, cap)
+
+
+def add(space, text, insert, attachment, **attribs):
+    attribs.update({"insert": insert, "char_height": 2.5, "attachment_point": attachment})
+    return space.add_mtext(text, dxfattribs=attribs)
+
+
+def make(path):
+    doc = ezdxf.new("R2010")
+    msp = doc.modelspace()
+    add(msp, "FIRST\\PSECOND\\PTHIRD", (0, 0), 1)
+    add(msp, "ROTA\\PROTB", (40, 0), 5, rotation=30)
+    add(msp, "DIRA\\PDIRB", (80, 0), 9, text_direction=(math.cos(0.5), math.sin(0.5), 0))
+    # Both given: the direction wins.
+    add(msp, "BOTHA\\PBOTHB", (120, 0), 3, rotation=80, text_direction=(0, 1, 0))
+    add(msp, "\\PLEADA\\P\\PLEADB", (160, 0), 7)
+    for a in range(1, 10):
+        add(msp, "AT%dA\\PAT%dB\\PAT%dC" % (a, a, a), (30 * a, 60), a, rotation=35 * a,
+            line_spacing_factor=1.0 + 0.25 * (a % 3))
+    block = doc.blocks.new("M", base_point=(1, 2))
+    add(block, "BLKA\\PBLKB\\PBLKC", (5, 3), 4)
+    add(block, "UPA\\PUPB", (-4, 6), 8, rotation=90)
+    for name, x, y, sx, sy, r in [("T", 0, -60, 2, 2, 40), ("S", 60, -60, 3, 0.5, 25)]:
+        msp.add_blockref("M", (x, y), dxfattribs={"xscale": sx, "yscale": sy, "rotation": r})
+    doc.saveas(path)
+    for e in msp:
+        if e.dxftype() == "MTEXT":
+            mtext_lines(e)
+        elif e.dxftype() == "INSERT":
+            for v in e.virtual_entities():
+                mtext_lines(v)
+
+
+def text_line(t):
+    halign = t.dxf.get("halign", 0)
+    p = t.dxf.insert if halign == 0 and t.dxf.get("valign", 0) == 0 else t.dxf.align_point
+    p = t.ocs().to_wcs(p)
+    print(t.dxf.text, p.x, p.y, t.dxf.rotation, t.dxf.height)
+
+
+def texts(path):
+    doc = ezdxf.readfile(path)
+    for e in doc.modelspace():
+        if e.dxftype() == "TEXT":
+            text_line(e)
+        elif e.dxftype() == "INSERT":
+            for v in e.virtual_entities():
+                if v.dxftype() == "TEXT":
+                    text_line(v)
+
+
+if __name__ == "__main__":
+    {"make": make, "texts": texts}[sys.argv[1]](sys.argv[2])
