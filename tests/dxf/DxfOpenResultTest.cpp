@@ -81,10 +81,10 @@ TEST(DxfOpenResult, ElementsAndPixelsStayAsTheyWere)
         const char* told = "";
     };
     const Case cases[] = {
-        {"mixed_grid.dxf", 0xb3241a380f433957, 0xfe1ba45e0d92fd63},
-        {"every_kind.dxf", 0x49f268bfb7ddcd9b, 0xec595aa9c70f86b0, "2 on a layer that is off or frozen\n"},
-        {"linear_dimension.dxf", 0x6fd707aa284bbb2b, 0x083e03d9b4127959},
-        {"line_weights.dxf", 0x2f02d29b4e5da00b, 0x2084ee09046aa0c7},
+        {"mixed_grid.dxf", 0xc673e1924c53237f, 0x641c45aefecb7cfe},
+        {"every_kind.dxf", 0x738a29c9c74b50c8, 0xa19c11b246eadf77, "2 on a layer that is off or frozen\n"},
+        {"linear_dimension.dxf", 0xe5cf52325657336d, 0x083e03d9b4127959},
+        {"line_weights.dxf", 0x81b32cbad9d5b6ac, 0x2084ee09046aa0c7},
     };
     for (const Case& c : cases) {
         const Opened opened = Open(c.file);

@@ -237,7 +237,16 @@ std::string DecodeValue(const std::string& bytes, uint8_t& cut)
 {
     // Room for a whole UTF-8 sequence past the limit, so that a longer
     // value still shows as longer after the cut backs off to a sequence.
-    std::string value = dxf_decode_text(bytes, DXF_TEXT_MAX + 8);
+    // A line cut by the reader may end inside a character: the whole
+    // would not be UTF-8 then and would be taken for a legacy code page.
+    size_t whole = bytes.size();
+    if (whole > DXF_TEXT_MAX + 4) {
+        while (whole > 0 && (static_cast<unsigned char>(bytes[whole - 1]) & 0xC0) == 0x80)
+            --whole;
+        if (whole > 0 && static_cast<unsigned char>(bytes[whole - 1]) >= 0xC0)
+            --whole;
+    }
+    std::string value = dxf_decode_text(bytes.substr(0, whole), DXF_TEXT_MAX + 8);
     if (value.size() > DXF_TEXT_MAX) {
         cut = 1;
         dxf_strncpy(value, std::string(value), DXF_TEXT_MAX + 1);

@@ -50,7 +50,9 @@ DxfFile* dxf_reader_open(const char* path)
     }
     input->cr_ends_line = true;
     input->code_keep = DXF_LINE_KEEP;
-    input->value_keep = DXF_LINE_KEEP;
+    // A few bytes past what any value keeps, so that a text value cut at
+    // its length is known to have been longer.
+    input->value_keep = DXF_LINE_KEEP + 8;
     file->input = input;
     file->fileLength = input->file_length;
     return file;
