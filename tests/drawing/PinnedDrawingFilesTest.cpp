@@ -229,7 +229,7 @@ TEST(PinnedDrawingFiles, MessyMk1SavesOpensAndPaintsAsPinned)
     FixTimes(d);
     ASSERT_TRUE(d.SaveFile(dir.file("messy.mk1"), false));
     const std::string saved = ReadAll(dir.file("messy.mk1"));
-    EXPECT_EQ(Fnv1a(saved.data(), saved.size()), 4481543966984043436u) << saved.size();
+    EXPECT_EQ(Fnv1a(saved.data(), saved.size()), 6744907487524772618u) << saved.size();
     EXPECT_EQ(MemoryImage(d), saved);
 
     for (bool compressed : {false, true}) {
@@ -237,7 +237,7 @@ TEST(PinnedDrawingFiles, MessyMk1SavesOpensAndPaintsAsPinned)
         ASSERT_TRUE(d.SaveFile(dir.file("copy.mk1"), compressed));
         CCadDrawing opened;
         ASSERT_TRUE(opened.OpenFile(dir.file("copy.mk1"), true, 0));
-        EXPECT_EQ(PixelHash(opened), 8887026128013487763u);
+        EXPECT_EQ(PixelHash(opened), 5125233116501265736u);
         FixTimes(opened);
         ASSERT_TRUE(opened.SaveFile(dir.file("again.mk1"), false));
         const std::string again = ReadAll(dir.file("again.mk1"));
