@@ -140,9 +140,9 @@ std::string FormatDecimalsUpTo(double value, int fewest, int most)
     const std::string usual = FormatC("%.*f", fewest, value);
     if (!std::isfinite(value))
         return usual;
-    // Settings keep millimetres with 8 decimals: a rate read back and shown
-    // in inches per minute is off by up to 1.2e-8.
-    const double rounding = 1e-8 * std::max(1.0, std::fabs(value));
+    // Millimetres kept with 8 decimals and shown in inches are off by up to
+    // 2e-10; a double converted back and forth by a few of its last bits.
+    const double rounding = 1e-9 + 1e-14 * std::fabs(value);
     for (int decimals = fewest; decimals <= most; ++decimals) {
         std::string text = decimals == fewest ? usual : FormatC("%.*f", decimals, value);
         if (std::fabs(AtofC(text) - value) <= rounding)

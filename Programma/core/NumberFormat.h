@@ -36,5 +36,5 @@ std::string FormatExponentC(double value, int decimals);
 // another number: 3.175 with 2 to 6 is "3.175", 3.2 is "3.20". A number that
 // even `most` decimals do not show (1e-9, 10 mm in inches) gets `fewest`. A
 // value read back from a unit it was converted to counts as shown when the
-// text differs from it by no more than the conversion's rounding.
+// text differs from it by no more than that rounding (1e-9).
 std::string FormatDecimalsUpTo(double value, int fewest, int most);

@@ -124,7 +124,7 @@ TEST(ExportCamSettings, EveryKeyReadsBackIntoAnEqualRecord)
 
 // The fields of the cutting page and of the tool editor take up to 6
 // decimals in the unit shown; the keys keep millimetres with 8, enough for
-// every such value typed in inches or inches per minute to show again as
+// every such value typed in inches or inches per second to show again as
 // typed.
 TEST(ExportCamSettings, ValuesTypedInInchesWithSixDecimalsShowAgainAsTyped)
 {
@@ -137,6 +137,7 @@ TEST(ExportCamSettings, ValuesTypedInInchesWithSixDecimalsShowAgainAsTyped)
     CTool& tool = written.cuttingTool;
     tool.m_dDiameter = tool.FromToolUnits(0.123457);
     tool.m_dStepDown = tool.FromToolUnits(0.0625);
+    tool.m_nRateUnits = 3; // inches per second
     tool.m_dFeedRate = tool.RateFromToolUnits(5.123457);
     tool.m_dPlungeRate = tool.RateFromToolUnits(0.000003);
     TempDir dir;

@@ -215,6 +215,7 @@ TEST_F(EditTool, CutterSizesFinerThanTheUsualDecimalsSurviveAsTyped)
         typed.m_tool.m_nUnits = c.units;
         for (double* size : {&typed.m_tool.m_dDiameter, &typed.m_tool.m_dStepDown, &typed.m_tool.m_dStepOver})
             *size = c.units ? 2.54 : 2;
+        typed.m_tool.m_dSpindleSpeed = 18000;
         typed.m_tool.m_dFeedRate = 20;
         typed.m_tool.m_dPlungeRate = 5;
         typed.show();

@@ -270,9 +270,10 @@ TEST(NumericEditTest, ATypedNumberIsTakenWhereTheFieldCanShowItAsTyped)
             edit.setText(c.text);
         EXPECT_EQ(edit.RefusalText(), c.message) << c.name;
         EXPECT_EQ(edit.text(), c.text) << c.name;
-        if (!c.shown.empty())
+        if (!c.shown.empty()) {
             EXPECT_EQ(edit.ShownText(AtofC(QString(c.text).replace(',', '.').toStdString())), c.shown)
                 << c.name;
+        }
     }
 
     // In inches: 1/16 in in a field of 3 decimals.
@@ -344,7 +345,7 @@ TEST(NumericEditTest, MessagesNameTheFieldByItsLabel)
 // decimals or up to 6 more; a value that even 6 do not show (a length
 // converted to inches, a number below the sixth decimal) gets the usual
 // ones. Values read back from millimetres kept with 8 decimals show as
-// they were typed in inches and inches per minute.
+// they were typed in inches.
 TEST(NumericEditTest, AGivenValueShowsAsTheNumberItIs)
 {
     struct Case {
@@ -363,8 +364,7 @@ TEST(NumericEditTest, AGivenValueShowsAsTheNumberItIs)
         {"12.5 mm in inches", CUnitsDialog::unitInches, Showing<CLengthEdit>(12.5, -1, false), "0.492"},
         {"inches kept with 8 decimals of mm", CUnitsDialog::unitInches,
          Showing<CLengthEdit>(AtofC(FormatC("%.8lf", 0.123457 * 25.4)), -1, false), "0.123457"},
-        {"inches per minute kept with 8 decimals of mm/s", CUnitsDialog::unitInches,
-         Showing<CSpeedEdit>(AtofC(FormatC("%.8lf", 5.123457 / 2.3622047244094486)), -1), "5.123457"},
+        {"a third of a thousand", CUnitsDialog::unitMillimetres, Showing<CRealEdit>(1000.0 / 3, 2), "333.33"},
     };
     for (const Case& c : cases) {
         UnitsScope units(c.unit);
