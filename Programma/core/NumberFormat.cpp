@@ -1,7 +1,9 @@
 #include "core/NumberFormat.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -131,4 +133,20 @@ std::string FormatExponentC(double value, int decimals)
     if (digits < 3)
         text.insert(e + 2, 3 - digits, '0');
     return text;
+}
+
+std::string FormatDecimalsUpTo(double value, int fewest, int most)
+{
+    const std::string usual = FormatC("%.*f", fewest, value);
+    if (!std::isfinite(value))
+        return usual;
+    // Millimetres kept with 8 decimals and shown in inches are off by up to
+    // 2e-10; a double converted back and forth by a few of its last bits.
+    const double rounding = 1e-9 + 1e-14 * std::fabs(value);
+    for (int decimals = fewest; decimals <= most; ++decimals) {
+        std::string text = decimals == fewest ? usual : FormatC("%.*f", decimals, value);
+        if (std::fabs(AtofC(text) - value) <= rounding)
+            return text;
+    }
+    return usual;
 }

@@ -31,3 +31,10 @@ bool ParseIntC(std::string_view text, int& value);
 // "%.*e" in the "C" locale with an exponent of at least three digits
 // ("1.23e+003"), the form drawings have always shown.
 std::string FormatExponentC(double value, int decimals);
+
+// value with `fewest` decimals, or with up to `most` where fewer would show
+// another number: 3.175 with 2 to 6 is "3.175", 3.2 is "3.20". A number that
+// even `most` decimals do not show (1e-9, 10 mm in inches) gets `fewest`. A
+// value read back from a unit it was converted to counts as shown when the
+// text differs from it by no more than that rounding (1e-9).
+std::string FormatDecimalsUpTo(double value, int fewest, int most);

@@ -56,7 +56,7 @@ double CUnitsDialog::FromDisplaySpeed(double displaySpeed) const
 
 std::string CUnitsDialog::FormatNumber(double displayValue) const
 {
-    return IsInches() ? FormatC("%.3f", displayValue) : FormatC("%.2f", displayValue);
+    return FormatC("%.*f", NumberDecimals(), displayValue);
 }
 
 std::string CUnitsDialog::FormatLength(double millimetres) const

@@ -31,6 +31,7 @@ public:
     double FromDisplaySpeed(double displaySpeed) const;
 
     // A value already in display units: three decimals in inches, two in millimetres.
+    int NumberDecimals() const { return IsInches() ? 3 : 2; }
     std::string FormatNumber(double displayValue) const;
     std::string FormatLength(double millimetres) const;
     std::string FormatSpeed(double millimetresPerSecond) const;

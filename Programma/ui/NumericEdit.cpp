@@ -76,11 +76,19 @@ double StepReal(double value, int key, bool positive)
     return result;
 }
 
-// A number in the unit it is typed in, with the decimals given; without
-// them, in the display unit's own format.
+// A field shows its usual decimals, and up to this many where a number
+// needs them to show as typed: a 1/8 in cutter is 3.175 mm in a field of 2,
+// 1/16 in is 0.0625 in one of 3. Every store behind a field keeps at least
+// as many (binary doubles, or 8 decimals of millimetres).
+constexpr int kMostDecimals = 6;
+
+// A number in the unit it is typed in, with the decimals given (or more,
+// up to kMostDecimals, to show it as it is); without them, with the display
+// unit's own.
 std::string FormatTyped(double typed, int decimals)
 {
-    return decimals >= 0 ? FormatDecimals(typed, decimals) : DisplayUnits().FormatNumber(typed);
+    const int usual = decimals >= 0 ? decimals : DisplayUnits().NumberDecimals();
+    return FormatDecimalsUpTo(typed, usual, std::max(usual, kMostDecimals));
 }
 
 // The decimals of a length's text: a raw number has at least one.
@@ -321,7 +329,7 @@ void CRealEdit::SetValue(double value, int decimals)
 
 std::string CRealEdit::ShownText(double typed) const
 {
-    return m_decimals < 0 ? std::string() : FormatDecimals(typed, m_decimals);
+    return m_decimals < 0 ? std::string() : FormatTyped(typed, m_decimals);
 }
 
 bool CRealEdit::StepValue(int key)

@@ -38,9 +38,10 @@ public:
     // Words the field takes besides numbers, as written (a colour's
     // "ByLayer"); the dialog reads them from the text.
     void SetWords(const QStringList& words) { m_words = words; }
-    // The text the field shows a number typed in its unit with: its
-    // decimals. Empty where it keeps the number as typed (whole numbers, a
-    // real number it was never given a value to show).
+    // The text the field shows a number typed in its unit with: its usual
+    // decimals, or up to 6 where the number needs more to show as it is
+    // (3.175 in a field of 2). Empty where it keeps the number as typed
+    // (whole numbers, a real number it was never given a value to show).
     virtual std::string ShownText(double typed) const;
 
     // The name the field's messages give it: the one set, else the text of
@@ -54,7 +55,7 @@ public:
 
     // 0 when the field takes its text; else the id of the message that
     // says why not. An empty text is no number. A number typed finer than
-    // the field shows it (1e-9 in a field of 3 decimals) is refused: the
+    // the field can show it even with 6 decimals (1e-9) is refused: the
     // field would show, and give back, another number. Only typed text is
     // judged so: what the program wrote shows as it was written.
     int RefusalId() const;
@@ -126,7 +127,8 @@ public:
 };
 
 // Real numbers, with a sign and an exponent as typed. Shown with the
-// decimals of the last SetValue; until then the text is the number, kept as
+// decimals of the last SetValue, or more where a value needs them (see
+// ShownText); until then the text is the number, kept as
 // typed, and a stepped value shows 2 decimals.
 class CRealEdit : public CNumberEdit
 {

@@ -4,6 +4,7 @@
 #include "cam/window/CamViewRules.h"
 #include "cam/window/NewCamProject.h"
 #include "common/TempDir.h"
+#include "core/NumberFormat.h"
 #include "core/SettingsFile.h"
 
 #include <gtest/gtest.h>
@@ -45,15 +46,21 @@ TEST(NewCamProject, ClicksPickTheSpotWithinSixPixelsAndSpotsSetTheOrigin)
     EXPECT_EQ(values.Spot(), 13);
 }
 
-// A thickness the stock fields show as 0.000 is none, in millimetres and
-// in inches alike: the rule agrees with the fields' own text on both sides
-// of the last decimal.
+// A thickness the stock fields show with their 3 usual decimals as 0.000
+// is none, in millimetres and in inches alike; a thickness typed with more
+// decimals shows as typed.
 TEST(NewCamProject, AThicknessShownAsZeroIsNone)
 {
     for (double t : {0.0, 1e-9, 0.0004, 0.000499, 0.0005, 0.0007, 0.001, 0.5, 20.0, 1e6}) {
         SCOPED_TRACE(t);
-        EXPECT_EQ(IsStockThickness(t), FormatStockTexts(1, 1, t, 0.01).thickness != "0.000");
+        EXPECT_EQ(IsStockThickness(t), FormatC("%.3f", t) != "0.000");
     }
+    const CStockTexts typed = FormatStockTexts(296.0625, 200, 3.175, 0.005);
+    EXPECT_EQ(typed.width, "296.0625");
+    EXPECT_EQ(typed.height, "200.000");
+    EXPECT_EQ(typed.thickness, "3.175");
+    EXPECT_EQ(typed.tolerance, "0.00500");
+    EXPECT_EQ(FormatStockTexts(1, 1, 1, 1e-9).tolerance, "0.00000");
     for (double t :
          {-0.001, -20.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
         EXPECT_FALSE(IsStockThickness(t)) << t;

@@ -3,6 +3,7 @@
 #include "cam/export/ExportCamSettings.h"
 #include "cam/window/CamHandOver.h"
 #include "common/TempDir.h"
+#include "core/NumberFormat.h"
 #include "core/SettingsFile.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,45 @@ TEST(ExportCamSettings, EveryKeyReadsBackIntoAnEqualRecord)
     ExpectEqual(written, read);
     // The clearance is what is stored: with the origin on the top face it is the safe Z.
     EXPECT_NEAR(file.GetDouble("ExportCam", "ZSafeClearance_mm", 0), 12.0, 1e-9);
+}
+
+// The fields of the cutting page and of the tool editor take up to 6
+// decimals in the unit shown; the keys keep millimetres with 8, enough for
+// every such value typed in inches or inches per second to show again as
+// typed.
+TEST(ExportCamSettings, ValuesTypedInInchesWithSixDecimalsShowAgainAsTyped)
+{
+    constexpr double kMmPerInch = 25.4;
+    CExportCamSettings written = Unusual();
+    written.homeX = -0.123457 * kMmPerInch;
+    written.homeY = 39.370079 * kMmPerInch;
+    written.homeZ = 0.0625 * kMmPerInch;
+    written.engravingDepth = 0.000001 * kMmPerInch;
+    CTool& tool = written.cuttingTool;
+    tool.m_dDiameter = tool.FromToolUnits(0.123457);
+    tool.m_dStepDown = tool.FromToolUnits(0.0625);
+    tool.m_nRateUnits = 3; // inches per second
+    tool.m_dFeedRate = tool.RateFromToolUnits(5.123457);
+    tool.m_dPlungeRate = tool.RateFromToolUnits(0.000003);
+    TempDir dir;
+    const std::string ini = dir.file("t.ini");
+    {
+        CSettingsFile file(ini.c_str());
+        written.WriteCuttingKeys(file);
+    }
+    CExportCamSettings read;
+    CSettingsFile file(ini.c_str());
+    read.ReadCuttingKeys(file);
+    const auto inches = [](double mm) { return FormatDecimalsUpTo(mm / kMmPerInch, 3, 6); };
+    EXPECT_EQ(inches(read.homeX), "-0.123457");
+    EXPECT_EQ(inches(read.homeY), "39.370079");
+    EXPECT_EQ(inches(read.homeZ), "0.0625");
+    EXPECT_EQ(inches(read.engravingDepth), "0.000001");
+    const CTool& back = read.cuttingTool;
+    EXPECT_EQ(FormatDecimalsUpTo(back.ToToolUnits(back.m_dDiameter), 5, 6), "0.123457");
+    EXPECT_EQ(FormatDecimalsUpTo(back.ToToolUnits(back.m_dStepDown), 6, 6), "0.062500");
+    EXPECT_EQ(FormatDecimalsUpTo(back.RateToToolUnits(back.m_dFeedRate), 3, 6), "5.123457");
+    EXPECT_EQ(FormatDecimalsUpTo(back.RateToToolUnits(back.m_dPlungeRate), 3, 6), "0.000003");
 }
 
 TEST(ExportCamSettings, DamagedValuesAreClampedToUsableOnes)

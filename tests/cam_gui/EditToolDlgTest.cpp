@@ -1,6 +1,7 @@
 #include "CamDialogFixture.h"
 
 #include "cam/gui/EditToolDlg.h"
+#include "core/MemFile.h"
 #include "core/StringTable.h"
 
 #include <QComboBox>
@@ -186,6 +187,67 @@ TEST_F(EditTool, TypedNumbersStayAsTypedAndOkSaysWhyItRefuses)
     Click(&dialog, IDOK);
     EXPECT_EQ(dialog.result(), int(IDOK));
     EXPECT_DOUBLE_EQ(dialog.m_tool.m_dStepDown, 0.25);
+}
+
+// Common cutters have sizes finer than the fields' usual decimals: a 1/8 in
+// cutter is 3.175 mm in a field of 2, a step of 0.0025 mm in one of 3. Each is taken, kept through the tool
+// file, and shown as typed when the tool is opened again; a number even 6 decimals cannot show is still
+// refused.
+TEST_F(EditTool, CutterSizesFinerThanTheUsualDecimalsSurviveAsTyped)
+{
+    const struct {
+        const char* name;
+        int units;
+        int field;
+        const char* typed;
+        const char* shown; // when the tool is opened again
+    } cases[] = {
+        {"1/8 in cutter in mm", 0, CEditToolDlg::IDC_DIAMETER, "3.175", "3.175"},
+        {"fine stepdown in mm", 0, CEditToolDlg::IDC_STEPDOWN, "0.0025", "0.0025"},
+        {"1/16 in cutter in inches", 1, CEditToolDlg::IDC_DIAMETER, "0.0625", "0.06250"},
+        {"six decimals in inches", 1, CEditToolDlg::IDC_DIAMETER, "0.123457", "0.123457"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEditToolDlg typed;
+        typed.m_tool.m_strDescription = "T";
+        typed.m_tool.m_nType = TOOL_SLOT_DRILL;
+        typed.m_tool.m_nUnits = c.units;
+        for (double* size : {&typed.m_tool.m_dDiameter, &typed.m_tool.m_dStepDown, &typed.m_tool.m_dStepOver})
+            *size = c.units ? 2.54 : 2;
+        typed.m_tool.m_dSpindleSpeed = 18000;
+        typed.m_tool.m_dFeedRate = 20;
+        typed.m_tool.m_dPlungeRate = 5;
+        typed.show();
+        auto* field = Item<QLineEdit>(&typed, c.field);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, c.typed);
+        Click(&typed, IDOK);
+        EXPECT_TRUE(messages.messages.empty())
+            << (messages.messages.empty() ? "" : messages.messages[0].text);
+        ASSERT_EQ(typed.result(), int(IDOK));
+
+        CMemFile file;
+        typed.m_tool.Write(&file);
+        file.SeekToBegin();
+        CEditToolDlg reopened;
+        ASSERT_TRUE(reopened.m_tool.Read(&file));
+        reopened.show();
+        EXPECT_EQ(Text(&reopened, c.field).toStdString(), c.shown);
+    }
+
+    // Below the sixth decimal the field would show 0.00: refused, as typed.
+    Open(TOOL_SLOT_DRILL);
+    auto* diameter = Item<QLineEdit>(&dialog, CEditToolDlg::IDC_DIAMETER);
+    diameter->setFocus();
+    diameter->selectAll();
+    QTest::keyClicks(diameter, "3.1750001");
+    Click(&dialog, IDOK);
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>{
+                  "Diameter (D): '3.1750001' is finer than this field keeps: it would show as 3.18."});
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 } // namespace

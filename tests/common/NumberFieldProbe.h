@@ -23,6 +23,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,11 +38,24 @@
 
 // The texts typed into every number field: an exponent, a sign, a number
 // beyond a double, a comma, letters, blanks around a number, a whole number
-// with a point, nothing.
+// with a point, nothing, and sizes of real cutters with more decimals than
+// fields usually show (1/8 in in millimetres, 1/16 in).
 inline const std::vector<std::string>& NumberProbeTexts()
 {
-    static const std::vector<std::string> texts = {"1e-9", "-6", "1e400", "12,5", "abc", "  7 ", "20.0", ""};
+    static const std::vector<std::string> texts = {"1e-9", "-6",   "1e400", "12,5",  "abc",
+                                                   "  7 ", "20.0", "",      "3.175", "0.0625"};
     return texts;
+}
+
+// The most decimals a field shows a number typed with.
+inline constexpr int kMostShownDecimals = 6;
+
+// value as printf writes it with the decimals.
+inline std::string PrintedWithDecimals(double value, int decimals)
+{
+    std::vector<char> shown(size_t(std::snprintf(nullptr, 0, "%.*f", decimals, value)) + 1);
+    std::snprintf(shown.data(), shown.size(), "%.*f", decimals, value);
+    return shown.data();
 }
 
 // The class of the object as its source names it.
@@ -69,9 +83,10 @@ inline std::optional<int> ShownDecimals(std::string text)
 // number written with digits, a point and an exponent (a whole number for a
 // whole-number field; a comma as the point of a speed), finite, within the
 // field's range, not nearer 0 than its smallest, and shown as that number
-// with the decimals the field shows (none given: a field that keeps the
-// number as typed) is taken as that number, anything else refused: an
-// empty text too, which no field of the programs stands for a number with.
+// with the decimals the field shows or more, up to kMostShownDecimals (none
+// given: a field that keeps the number as typed) is taken as that number,
+// anything else refused: an empty text too, which no field of the programs
+// stands for a number with.
 // Lengths and speeds are read in millimetres.
 struct SExpectedNumber {
     bool taken = false;
@@ -101,9 +116,10 @@ inline SExpectedNumber ExpectedNumber(const CNumberEdit& field, std::string text
     if (value < field.Lowest() || value > field.Highest())
         return {};
     if (decimals && !whole) {
-        std::vector<char> shown(size_t(std::snprintf(nullptr, 0, "%.*f", *decimals, value)) + 1);
-        std::snprintf(shown.data(), shown.size(), "%.*f", *decimals, value);
-        if (std::strtod(shown.data(), nullptr) != value)
+        bool shown = false;
+        for (int d = *decimals; d <= std::max(*decimals, kMostShownDecimals) && !shown; ++d)
+            shown = std::strtod(PrintedWithDecimals(value, d).c_str(), nullptr) == value;
+        if (!shown)
             return {};
     }
     return {true, value};
@@ -439,6 +455,9 @@ private:
                 // A number taken may be shown again with the field's decimals, never as another number.
                 if (!expected.taken || !ShowsNumber(after, expected.value))
                     Fail(at + ": the text became '" + after + "'");
+                else if (std::fabs(std::strtod(after.c_str(), nullptr) - expected.value) >
+                         1e-9 * std::max(1.0, std::fabs(expected.value)))
+                    Fail(at + ": taken, but shown again as '" + after + "'");
                 continue;
             }
             const std::string refusal = field->RefusalText();

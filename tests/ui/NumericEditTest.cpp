@@ -1,6 +1,7 @@
 #include "common/CommaLocale.h"
 #include "common/MessageRecorder.h"
 
+#include "core/NumberFormat.h"
 #include "core/UnitsDialog.h"
 #include "ui/FilteredEdit.h"
 #include "ui/NumericEdit.h"
@@ -222,11 +223,13 @@ template <class T, class... Shown> EditFactory Showing(Shown... shown)
     };
 }
 
-// A number typed finer than the field shows it is refused: the field would
-// show it, and a later OK give it back, as another number. Other zeros, an
-// exponent, a whole number with a point and what the program wrote are
-// taken as they are; an empty text is no number.
-TEST(NumericEditTest, ATypedNumberIsTakenOnlyWhereTheFieldShowsItAsTyped)
+// A field shows its usual decimals, and more, up to 6, where a typed
+// number needs them: a 1/8 in cutter is 3.175 mm in a field of 2. Only a
+// number that even 6 decimals show as another one is refused: the field
+// would show it, and a later OK give it back, as that other number. Other
+// zeros, an exponent, a whole number with a point and what the program
+// wrote are taken as they are; an empty text is no number.
+TEST(NumericEditTest, ATypedNumberIsTakenWhereTheFieldCanShowItAsTyped)
 {
     UnitsScope millimetres(CUnitsDialog::unitMillimetres);
     const std::string finer = "' is finer than this field keeps: it would show as ";
@@ -236,20 +239,26 @@ TEST(NumericEditTest, ATypedNumberIsTakenOnlyWhereTheFieldShowsItAsTyped)
         const char* text;
         bool typed;
         std::string message;
+        std::string shown; // ShownText of the typed number, where taken
     } cases[] = {
-        {"below its last decimal", Showing<CRealEdit>(1.0, 3), "1e-9", true, "'1e-9" + finer + "0.000."},
-        {"a decimal more", Showing<CRealEdit>(1.0, 3), "12.3456", true, "'12.3456" + finer + "12.346."},
-        {"other zeros", Showing<CRealEdit>(1.0, 3), "12.500000", true, ""},
-        {"an exponent", Showing<CRealEdit>(1.0, 3), "2.5e-2", true, ""},
-        {"written by the program", Showing<CRealEdit>(1.0, 3), "0.0001", false, ""},
-        {"length in its unit's format", Showing<CLengthEdit>(1.0, -1, false), "0.125", true,
-         "'0.125" + finer + "0.12."},
-        {"length with its decimals", Showing<CPosLengthEdit>(1.0, 3, false), "0.125", true, ""},
-        {"raw length", Showing<CLengthEdit>(1.0, 4, true), "-0.00001", true,
-         "'-0.00001" + finer + "-0.0000."},
-        {"speed with a comma", Showing<CSpeedEdit>(1.0, -1), "0,001", true, "'0,001" + finer + "0.00."},
-        {"whole number with a point", Showing<CIntEdit>(1), "20.0", true, ""},
-        {"empty", Showing<CRealEdit>(1.0, 3), "", true, "A number is needed: the field is empty."},
+        {"1/8 in in millimetres", Showing<CPosRealEdit>(10.0, 2), "3.175", true, "", "3.175"},
+        {"a decimal more", Showing<CRealEdit>(1.0, 3), "12.3456", true, "", "12.3456"},
+        {"six decimals", Showing<CRealEdit>(1.0, 2), "-0.000001", true, "", "-0.000001"},
+        {"below the sixth decimal", Showing<CRealEdit>(1.0, 3), "1e-9", true, "'1e-9" + finer + "0.000.", ""},
+        {"a seventh decimal", Showing<CRealEdit>(1.0, 3), "12.3456789", true,
+         "'12.3456789" + finer + "12.346.", ""},
+        {"just off a short number", Showing<CRealEdit>(1.0, 2), "3.1750000001", true,
+         "'3.1750000001" + finer + "3.175.", ""},
+        {"other zeros", Showing<CRealEdit>(1.0, 3), "12.500000", true, "", "12.500"},
+        {"an exponent", Showing<CRealEdit>(1.0, 3), "2.5e-2", true, "", "0.025"},
+        {"written by the program", Showing<CRealEdit>(1.0, 3), "0.0000001", false, "", ""},
+        {"length in its unit's format", Showing<CLengthEdit>(1.0, -1, false), "0.125", true, "", "0.125"},
+        {"length finer than 6 decimals", Showing<CLengthEdit>(1.0, -1, false), "0.0000004", true,
+         "'0.0000004" + finer + "0.00.", ""},
+        {"raw length", Showing<CLengthEdit>(1.0, 4, true), "-0.00001", true, "", "-0.00001"},
+        {"speed with a comma", Showing<CSpeedEdit>(1.0, -1), "0,005", true, "", "0.005"},
+        {"whole number with a point", Showing<CIntEdit>(1), "20.0", true, "", ""},
+        {"empty", Showing<CRealEdit>(1.0, 3), "", true, "A number is needed: the field is empty.", ""},
     };
     for (const Case& c : cases) {
         auto made = c.make();
@@ -261,8 +270,20 @@ TEST(NumericEditTest, ATypedNumberIsTakenOnlyWhereTheFieldShowsItAsTyped)
             edit.setText(c.text);
         EXPECT_EQ(edit.RefusalText(), c.message) << c.name;
         EXPECT_EQ(edit.text(), c.text) << c.name;
+        if (!c.shown.empty()) {
+            EXPECT_EQ(edit.ShownText(AtofC(QString(c.text).replace(',', '.').toStdString())), c.shown)
+                << c.name;
+        }
     }
 
+    // In inches: 1/16 in in a field of 3 decimals.
+    UnitsScope inches(CUnitsDialog::unitInches);
+    CPosLengthEdit length;
+    length.SetValue(25.4, -1, false);
+    length.clear();
+    QTest::keyClicks(&length, "0.0625");
+    EXPECT_EQ(length.RefusalId(), 0);
+    EXPECT_DOUBLE_EQ(length.GetValue(), 1.5875);
     // A whole number reads as the number, however it is written.
     CIntEdit count;
     for (const char* twenty : {"20", " 20.0 ", "2e1", "+20.000"}) {
@@ -318,6 +339,38 @@ TEST(NumericEditTest, MessagesNameTheFieldByItsLabel)
     EXPECT_EQ(messages.messages.at(1).text,
               "Tolerance: 'abc' is not a number. Numbers are written with a point, as in -12.5 or 2e-3.");
     EXPECT_EQ(window.focusWidget(), named);
+}
+
+// A value given to a field shows as the number it is, with the usual
+// decimals or up to 6 more; a value that even 6 do not show (a length
+// converted to inches, a number below the sixth decimal) gets the usual
+// ones. Values read back from millimetres kept with 8 decimals show as
+// they were typed in inches.
+TEST(NumericEditTest, AGivenValueShowsAsTheNumberItIs)
+{
+    struct Case {
+        const char* name;
+        int unit;
+        EditFactory make;
+        const char* shown;
+    } cases[] = {
+        {"1/8 in cutter", CUnitsDialog::unitMillimetres, Showing<CPosRealEdit>(3.175, 2), "3.175"},
+        {"usual decimals", CUnitsDialog::unitMillimetres, Showing<CPosRealEdit>(3.2, 2), "3.20"},
+        {"below the sixth decimal", CUnitsDialog::unitMillimetres, Showing<CRealEdit>(1e-9, 3), "0.000"},
+        {"a third", CUnitsDialog::unitMillimetres, Showing<CRealEdit>(1.0 / 3, 2), "0.33"},
+        {"1/16 in from millimetres", CUnitsDialog::unitInches, Showing<CLengthEdit>(0.0625 * 25.4, -1, false),
+         "0.0625"},
+        {"10 mm in inches", CUnitsDialog::unitInches, Showing<CLengthEdit>(10.0, -1, false), "0.394"},
+        {"12.5 mm in inches", CUnitsDialog::unitInches, Showing<CLengthEdit>(12.5, -1, false), "0.492"},
+        {"inches kept with 8 decimals of mm", CUnitsDialog::unitInches,
+         Showing<CLengthEdit>(AtofC(FormatC("%.8lf", 0.123457 * 25.4)), -1, false), "0.123457"},
+        {"a third of a thousand", CUnitsDialog::unitMillimetres, Showing<CRealEdit>(1000.0 / 3, 2), "333.33"},
+    };
+    for (const Case& c : cases) {
+        UnitsScope units(c.unit);
+        auto made = c.make();
+        EXPECT_EQ(made->text().toStdString(), c.shown) << c.name;
+    }
 }
 
 TEST(NumericEditTest, ControlKeysStillEdit)

@@ -4,6 +4,7 @@
 #include "cam/gui/EditToolDlg.h"
 #include "cam/gui/ToolGroupDlg.h"
 #include "core/MessageService.h"
+#include "core/NumberFormat.h"
 #include "core/ProgramGlobals.h"
 #include "core/SettingsFile.h"
 #include "ui/ControlId.h"
@@ -307,7 +308,9 @@ void CToolDatabaseDlg::ShowSelection()
         const CTool& t = *node;
         const int ld = t.m_nUnits != 0 ? 4 : 2;
         const auto format = [](double value, int decimals, const QString& unit) {
-            return QString::number(value, 'f', decimals) + QLatin1Char(' ') + unit;
+            // A 1/8 in cutter shows 3.175 mm, as its editor took it.
+            return QString::fromStdString(FormatDecimalsUpTo(value, decimals, std::max(decimals, 6))) +
+                   QLatin1Char(' ') + unit;
         };
         const QString texts[7] = {
             QString::number(t.m_nNumber),

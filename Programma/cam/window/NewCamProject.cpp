@@ -103,5 +103,8 @@ CStockTexts ConvertStockTexts(double width, double height, double thickness, dou
 
 CStockTexts FormatStockTexts(double width, double height, double thickness, double tolerance)
 {
-    return {Fixed(width, 3), Fixed(height, 3), Fixed(thickness, 3), Fixed(tolerance, 5)};
+    // A size typed with more decimals shows as typed (up to 6, which the
+    // settings keep); others with their usual ones.
+    const auto kept = [](double value, int usual) { return FormatDecimalsUpTo(value, usual, 6); };
+    return {kept(width, 3), kept(height, 3), kept(thickness, 3), kept(tolerance, 5)};
 }

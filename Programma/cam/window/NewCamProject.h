@@ -53,5 +53,6 @@ struct CStockTexts {
     std::string width, height, thickness, tolerance;
 };
 CStockTexts ConvertStockTexts(double width, double height, double thickness, double tolerance, bool toInch);
-// The texts as the dialog first shows them: 3 decimals, the tolerance 5.
+// The texts as the dialog first shows them: 3 decimals, the tolerance 5,
+// or up to 6 where a value needs them.
 CStockTexts FormatStockTexts(double width, double height, double thickness, double tolerance);

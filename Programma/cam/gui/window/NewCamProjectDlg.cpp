@@ -206,8 +206,8 @@ void CNewCamProjectDlg::ReadUnit(int index)
 
 void CNewCamProjectDlg::ShowTexts(const CStockTexts& texts)
 {
-    // Each field keeps its number to the decimals its text shows: a number
-    // typed finer is refused, not shown rounded.
+    // Each field shows its number with the decimals of its text, and takes
+    // up to 6 typed; a number typed finer is refused, not shown rounded.
     const std::string* values[4] = {&texts.width, &texts.height, &texts.thickness, &texts.tolerance};
     for (int i = 0; i < 4; ++i) {
         const size_t point = values[i]->find('.');

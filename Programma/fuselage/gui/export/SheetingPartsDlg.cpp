@@ -41,7 +41,8 @@ constexpr int kFewestPointsAround = 20, kMostPointsAround = 200;
 
 QString Length(double mm)
 {
-    return QString::fromStdString(FormatC("%.2f mm", mm));
+    // A tolerance typed with 3 decimals or more shows as typed.
+    return QString::fromStdString(FormatDecimalsUpTo(mm, 2, 6) + " mm");
 }
 
 // A tick from the top edge and the former's number under it at every
