@@ -285,7 +285,18 @@ TEST(SettingsFile, BinaryGarbageNeverCrashes)
     EXPECT_EQ(direct.GetInt("S", "k", 9), 9);
     EXPECT_EQ(direct.WriteInt("S", "k", 1), 1);
     EXPECT_EQ(direct.GetInt("S", "k", 9), 1);
-    EXPECT_EQ(ReadAll(path).substr(0, 100), bytes.substr(0, 100));
+    // Kept, with its line ends (a lone CR is one) written as CR LF.
+    std::string written;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n') {
+            written += bytes[i];
+            continue;
+        }
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        written += "\r\n";
+    }
+    EXPECT_EQ(ReadAll(path).substr(0, 100), written.substr(0, 100));
     CSettingsFile memory(path, 1);
     EXPECT_EQ(memory.Load(), 1);
     EXPECT_EQ(memory.Save(), 1);

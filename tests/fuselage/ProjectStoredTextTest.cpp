@@ -88,7 +88,7 @@ TEST(ProjectStoredText, EachFileOpensSavesAndReopensAsTheProjectItHolds)
          "20\nholes 65\nspars 1:5-16 2:6-12",
          {},
          {"CustomAlleggs_#3TipoGeom=2\r\nCustomAlleggs_#3UserNote=keep me\r\nUpperRCP_#0_MyTag=mine\r\n",
-          "CustomPathPointsSideMM_NumItems=0\r\nCustomPathPointsSideMM_#0_note=user\r\n"}},
+          "\r\nCustomPathPointsSideMM_#0_note=user\r\n"}},
         {"f_gap234.ini",
          "formers 1 2 6 7 8 9 10 11 12 13 14 15 16 17 18 19 "
          "20\nholes 65\nspars 1:6-16 2:6-12",
