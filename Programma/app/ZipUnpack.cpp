@@ -96,9 +96,11 @@ int UnpackArchive(const std::string& archivePath, const std::string& folder, con
     int files = 0;
     uint64_t total = 0;
     std::set<std::string> names;
-    for (int more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip)) {
+    int more = UNZ_OK;
+    for (more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip)) {
         if (total >= limits.archiveBytes) {
             refuse(CFileException::fileTooLarge, archivePath, EFBIG);
+            more = UNZ_END_OF_LIST_OF_FILE;
             break;
         }
         unz_file_info64 info{};
@@ -131,6 +133,10 @@ int UnpackArchive(const std::string& archivePath, const std::string& folder, con
         ++files;
         total += written;
     }
+    // A list of entries that breaks off (a damaged or cut archive) ends the
+    // walk as its end would: the entries after the break were never seen.
+    if (more != UNZ_END_OF_LIST_OF_FILE)
+        refuse(CFileException::archiveCutShort, archivePath, 0);
     unzClose(zip);
     return files;
 }

@@ -26,7 +26,8 @@ struct SUnpackLimits {
 // number of files written, or -1 when the archive cannot be opened. *refused
 // gets the first entry the archive holds that was not unpacked (too large,
 // damaged, or its file not written) and why; a cause of none when there was
-// none. Names left out by the rules above are no refusal, nor are those
+// none; when the archive's list of entries breaks off before its end, the
+// cause is archiveCutShort, on the archive. Names left out by the rules above are no refusal, nor are those
 // accept (when given) turns down: those are neither unpacked nor counted.
 int UnpackArchive(const std::string& archivePath, const std::string& folder, const SUnpackLimits& limits = {},
                   CFileException* refused = nullptr,

@@ -33,6 +33,9 @@ public:
         // Nor this: a folder, a device or a pipe where a file was to be read
         // or written.
         notRegularFile = 17,
+        // Nor this: an archive whose list of entries breaks off before its
+        // end, so that only some of them could be read.
+        archiveCutShort = 18,
     };
 
     CFileException(int cause = none, std::string fileName = {}, int osError = 0);

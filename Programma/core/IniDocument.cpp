@@ -67,6 +67,21 @@ std::string OneIniLine(std::string text)
     return text;
 }
 
+size_t IniLineEnd(std::string_view text, size_t start, size_t* next)
+{
+    size_t end = std::min(start, text.size());
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+        ++end;
+    size_t after = end;
+    while (after < text.size() && text[after] == '\r')
+        ++after;
+    if (after < text.size() && text[after] == '\n')
+        *next = after + 1;
+    else
+        *next = std::min(end + 1, text.size());
+    return end;
+}
+
 std::string_view TrimBlanksView(std::string_view text)
 {
     size_t a = 0, b = text.size();
@@ -103,6 +118,32 @@ std::optional<int> ItemNumber(std::string_view text, size_t* digits)
     return int(value);
 }
 
+bool IsItemField(std::string_view field, const std::vector<std::string>& names)
+{
+    for (const std::string& name : names) {
+        std::string_view rest = field;
+        std::string_view pattern = name;
+        for (;;) {
+            const size_t at = pattern.find("%i");
+            const std::string_view literal = pattern.substr(0, at);
+            if (CompareFolded(rest.substr(0, literal.size()), literal) != 0)
+                break;
+            rest.remove_prefix(literal.size());
+            if (at == std::string_view::npos) {
+                if (rest.empty())
+                    return true;
+                break;
+            }
+            size_t digits = 0;
+            if (!ItemNumber(rest, &digits))
+                break;
+            rest.remove_prefix(digits);
+            pattern.remove_prefix(at + 2);
+        }
+    }
+    return false;
+}
+
 bool CIniDocument::Load(const std::string& path)
 {
     m_text.clear();
@@ -127,15 +168,12 @@ bool CIniDocument::Load(const std::string& path)
     for (size_t at = start; at < text.size();) {
         const size_t first = text.find_first_not_of(" \t", at);
         headers += first != std::string_view::npos && text[first] == '[';
-        const size_t lf = text.find('\n', at);
-        at = lf == std::string_view::npos ? text.size() : lf + 1;
+        IniLineEnd(text, at, &at);
     }
     m_sections.reserve(headers + 1);
     while (start < text.size()) {
-        const size_t lf = text.find('\n', start);
-        size_t end = lf == std::string_view::npos ? text.size() : lf;
-        while (end > start && text[end - 1] == '\r')
-            --end;
+        size_t next = 0;
+        const size_t end = IniLineEnd(text, start, &next);
         const Line line{uint32_t(start), uint32_t(end - start), 0};
         if (headerName(text.substr(start, end - start), m_syntax)) {
             m_sections.emplace_back().header = true;
@@ -143,9 +181,7 @@ bool CIniDocument::Load(const std::string& path)
             ++m_headers;
         }
         m_sections.back().lines.push_back(line);
-        if (lf == std::string_view::npos)
-            break;
-        start = lf + 1;
+        start = next;
     }
     return true;
 }
@@ -399,7 +435,7 @@ int CIniDocument::RemoveNumberedSections(const std::string& prefix,
 }
 
 int CIniDocument::RemoveNumberedKeys(const std::string& section, const std::string& prefix,
-                                     const std::function<bool(int, bool)>& stale)
+                                     const std::function<bool(int, bool, std::string_view)>& stale)
 {
     int removed = 0;
     ForEachCopy(section, [&](Section& copy) {
@@ -407,8 +443,9 @@ int CIniDocument::RemoveNumberedKeys(const std::string& section, const std::stri
         Keys(copy).ForEachPrefixed(prefix, keyOf, [&](uint32_t id) {
             const uint8_t flags = copy.lines[id].flags;
             size_t digits = 0;
-            const std::optional<int> number = ItemNumber(keyOf(id).substr(prefix.size()), &digits);
-            if (!(flags & kRemoved) && number && stale(*number, flags & kWritten)) {
+            const std::string_view rest = keyOf(id).substr(prefix.size());
+            const std::optional<int> number = ItemNumber(rest, &digits);
+            if (!(flags & kRemoved) && number && stale(*number, flags & kWritten, rest.substr(digits))) {
                 RemoveLine(copy, id);
                 ++removed;
             }

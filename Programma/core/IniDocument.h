@@ -59,13 +59,13 @@ public:
                                   const std::string& suffix) const;
 
     // Removes every section named prefix + n, and every key of a section
-    // (of each section of that name) named prefix + n + anything, for which
-    // stale(n, written) holds; written tells whether a SetValue since Load
-    // wrote in the section (in the first of its name), or wrote the key. How
-    // many were removed.
+    // (of each section of that name) named prefix + n + field, for which
+    // stale(n, written) (stale(n, written, field)) holds; written tells
+    // whether a SetValue since Load wrote in the section (in the first of its
+    // name), or wrote the key. How many were removed.
     int RemoveNumberedSections(const std::string& prefix, const std::function<bool(int, bool)>& stale);
     int RemoveNumberedKeys(const std::string& section, const std::string& prefix,
-                           const std::function<bool(int, bool)>& stale);
+                           const std::function<bool(int, bool, std::string_view)>& stale);
     // Removes the other copies (later in its section, or in a later section
     // of the same name) of every key a SetValue since Load wrote.
     void RemoveCopiesOfWrittenKeys();
@@ -114,9 +114,17 @@ std::string OneIniLine(std::string text);
 // Blanks and tabs removed from both ends.
 std::string TrimBlanks(const std::string& text);
 std::string_view TrimBlanksView(std::string_view text);
+// The line of text that starts at start: its end (where its line end
+// begins), and in *next where the following line starts. A line ends at LF,
+// at CR LF (any CRs before an LF count as one end) or at a lone CR, as
+// editors on every system write them.
+size_t IniLineEnd(std::string_view text, size_t start, size_t* next);
 // ASCII letters folded, then the bytes compared: <0, 0, >0.
 int CompareNoCase(const std::string& a, const std::string& b);
 // The number an item name carries after its prefix: the digits at the start
 // of text, as "%i" writes them (no sign, no leading zero, within int);
 // nothing otherwise. *digits gets how many there are.
 std::optional<int> ItemNumber(std::string_view text, size_t* digits);
+// Whether field (what follows an item's number in a key) is one of the
+// names given; "%i" in a name stands for a number as ItemNumber reads it.
+bool IsItemField(std::string_view field, const std::vector<std::string>& names);

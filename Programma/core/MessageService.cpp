@@ -13,6 +13,7 @@ namespace {
 constexpr int kCauseFileTooLarge = 64960;     // "File too large"
 constexpr int kCauseValueNotStorable = 64964; // "It holds a value that could not be read back..."
 constexpr int kCauseNotRegularFile = 64975;   // "Not a regular file"
+constexpr int kCauseArchiveCutShort = 65033;  // "Only part of the archive's entries could be read ..."
 
 class StderrMessageService : public IMessageService
 {
@@ -80,6 +81,8 @@ std::string FileExceptionCause(const CFileException& error)
         id = kCauseValueNotStorable;
     else if (cause == CFileException::notRegularFile)
         id = kCauseNotRegularFile;
+    else if (cause == CFileException::archiveCutShort)
+        id = kCauseArchiveCutShort;
     return id ? LoadString(id) : std::string();
 }
 

@@ -270,7 +270,7 @@ void CPointList::SaveToSettings(CSettingsFile* settings, const std::string& sect
         settings->WriteDouble(section, itemKey(key, i, "_x"), PtrArrayGetAt(*this, i)->x);
         settings->WriteDouble(section, itemKey(key, i, "_y"), PtrArrayGetAt(*this, i)->y);
     }
-    settings->RemoveStaleItems(section, key + "_#", int(size()));
+    settings->RemoveStaleItems(section, key + "_#", int(size()), {"_x", "_y"});
 }
 
 void CPointList::WriteTo(CFile* file) const

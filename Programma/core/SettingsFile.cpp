@@ -170,12 +170,18 @@ void CSettingsFile::RemoveStaleSections(const std::string& prefix, int count)
     }
 }
 
-void CSettingsFile::RemoveStaleItems(const std::string& section, const std::string& prefix, int count)
+void CSettingsFile::RemoveStaleItems(const std::string& section, const std::string& prefix, int count,
+                                     const std::vector<std::string>& fields)
 {
     if (m_document) {
-        m_document->RemoveNumberedKeys(section, prefix, [](int, bool written) { return !written; });
+        m_document->RemoveNumberedKeys(section, prefix, [&fields](int, bool written, std::string_view field) {
+            return !written && IsItemField(field, fields);
+        });
         return;
     }
+    const auto stale = [&fields, count](int n, std::string_view field) {
+        return n >= count && IsItemField(field, fields);
+    };
     if (m_inMemory) {
         if (!SelectSection(section, 0))
             return;
@@ -183,15 +189,16 @@ void CSettingsFile::RemoveStaleItems(const std::string& section, const std::stri
         for (auto it = entries.lower_bound(prefix);
              it != entries.end() && StartsWithFolded(it->first, prefix);) {
             size_t digits = 0;
-            const std::optional<int> n =
-                ItemNumber(std::string_view(it->first).substr(prefix.size()), &digits);
-            it = n && *n >= count ? entries.erase(it) : std::next(it);
+            const std::string_view rest = std::string_view(it->first).substr(prefix.size());
+            const std::optional<int> n = ItemNumber(rest, &digits);
+            it = n && stale(*n, rest.substr(digits)) ? entries.erase(it) : std::next(it);
         }
         return;
     }
     CIniDocument ini;
     if (ini.Load(m_strFilePath) &&
-        ini.RemoveNumberedKeys(section, prefix, [count](int n, bool) { return n >= count; }) > 0) {
+        ini.RemoveNumberedKeys(
+            section, prefix, [&stale](int n, bool, std::string_view field) { return stale(n, field); }) > 0) {
         CFileException error(CFileException::genericException, m_strFilePath);
         Saved(ini.Save(m_strFilePath, &error), error);
     }
@@ -313,6 +320,7 @@ int CSettingsFile::Load()
     m_sections.clear();
     m_currentSection = nullptr;
     m_unreadable = false;
+    m_textWithoutSections = false;
     std::string bytes;
     if (!ReadFileBytes(m_strFilePath, bytes, nullptr, CIniDocument::kMaxFileBytes)) {
         m_unreadable = isUnreadable(m_strFilePath);
@@ -327,14 +335,14 @@ int CSettingsFile::Load()
     // Line by line in place: a large file costs its entries, not a copy of
     // each line.
     CSettingsSection* section = nullptr;
-    for (std::string_view rest(decoded); !rest.empty();) {
-        const size_t lf = rest.find('\n');
-        std::string_view line = rest.substr(0, lf);
-        rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
+    bool textBeforeSections = false;
+    // The lines as the document that saves over this file splits them.
+    const std::string_view all(decoded);
+    for (size_t at = 0; at < all.size();) {
+        const size_t from = at;
+        std::string_view line = all.substr(from, IniLineEnd(all, from, &at) - from);
         const size_t start = line.find_first_not_of(" \t");
         line = start == std::string_view::npos ? std::string_view() : line.substr(start);
-        while (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
         if (line.empty())
             continue;
         if (isHeader(line)) {
@@ -343,12 +351,15 @@ int CSettingsFile::Load()
                 &m_sections.try_emplace(std::string(TrimBlanksView(line.substr(1, close - 1)))).first->second;
             continue;
         }
+        if (!section && line[0] != ';' && line[0] != '#')
+            textBeforeSections = true;
         const size_t eq = line.find('=');
         if (eq == std::string_view::npos || eq == 0 || !section)
             continue;
         section->entries.try_emplace(std::string(TrimBlanksView(line.substr(0, eq)))).first->second.value =
             line.substr(eq + 1);
     }
+    m_textWithoutSections = textBeforeSections && m_sections.empty();
     return 1;
 }
 

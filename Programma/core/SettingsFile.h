@@ -61,6 +61,10 @@ public:
     // old file, returns 0 and shows the file-error message, once per object.
     int Load();
     int Save();
+    // In-memory mode: the last Load found lines of text (other than
+    // comments) but no section header: a file of another kind or encoding,
+    // which a save would not replace but add to.
+    bool HeldTextWithoutSections() const { return m_textWithoutSections; }
     int SelectSection(const std::string& name, int create);
     // How many keys a section holds and how many sections the file holds:
     // the most items a stored count can truthfully claim.
@@ -74,11 +78,14 @@ public:
                                   const std::string& suffix);
     // After a list of count items is written, the items it no longer has
     // are removed: the sections named prefix + n, or the keys of the
-    // section named prefix + n + anything. In document mode those no write
+    // section named prefix + n + field where field is one of the item's
+    // fields (IsItemField): a key of another name there is the user's and
+    // stays, whatever becomes of the item. In document mode those no write
     // since Load gave a value (an item's keys vary with its kind), in the
     // other modes those numbered count or more.
     void RemoveStaleSections(const std::string& prefix, int count);
-    void RemoveStaleItems(const std::string& section, const std::string& prefix, int count);
+    void RemoveStaleItems(const std::string& section, const std::string& prefix, int count,
+                          const std::vector<std::string>& fields);
     // Document mode: removes the copies of each key written that a reader
     // in memory mode would take instead (later in the section or in a later
     // section of the name). The other modes keep one copy of a key.
@@ -102,6 +109,7 @@ private:
     int m_inMemory = 0;
     bool m_unreadable = false; // the last Load found the file but could not read it
     bool m_reported = false;   // a failed write has been reported
+    bool m_textWithoutSections = false;
     CSettingsSection* m_currentSection = nullptr;
     const std::string* m_currentName = nullptr; // its name
 };

@@ -27,5 +27,5 @@ void CStoredDWordArray::Save(CSettingsFile& settings, const std::string& section
     settings.WriteInt(section, key + "_NumItems", static_cast<int>(size()));
     for (size_t i = 0; i < size(); ++i)
         settings.WriteInt(section, ItemKey(key, static_cast<int>(i)), static_cast<int>((*this)[i]));
-    settings.RemoveStaleItems(section, key + "_#", static_cast<int>(size()));
+    settings.RemoveStaleItems(section, key + "_#", static_cast<int>(size()), {""});
 }

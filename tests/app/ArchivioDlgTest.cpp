@@ -401,6 +401,30 @@ TEST_F(ArchivioDlgTest, CopiesExportsAndImportsThatFailSayWhyAndLeaveNothing)
     EXPECT_EQ(dialog.GetSelectedProjectName(), "G");
 }
 
+// An archive whose list of entries breaks off part way imports nothing, and
+// says why: a project read in part would be missing what came after.
+TEST_F(ArchivioDlgTest, AnArchiveReadInPartImportsNothingAndSaysSo)
+{
+    CArchivioDlg dialog;
+    dialog.InitDialog();
+    std::vector<ZipEntry> entries{{"Settings.ini", ReadAll(g_strProjectsFolder + "G/Settings.ini")},
+                                  {"MainDraw.mk1", ReadAll(g_strProjectsFolder + "G/MainDraw.mk1")}};
+    for (int i = 0; i < 2000; ++i)
+        entries.push_back({"note" + std::to_string(i) + ".txt", "text"});
+    const std::string whole = m_root.file("Whole.tvfp"), broken = m_root.file("Broken.tvfp");
+    ASSERT_TRUE(WriteZip(whole, entries));
+    WriteAll(broken, BreakEntryList(ReadAll(whole), 96));
+    MessageRecorder messages;
+    dialog.ImportProjectFile(broken);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text,
+              "Failure on " + broken +
+                  "\nOnly part of the archive's entries could be read: it is damaged "
+                  "or cut short. Nothing of it was unpacked.");
+    EXPECT_FALSE(fs::exists(g_strProjectsFolder + "Broken"));
+    EXPECT_EQ(Names(dialog), (std::vector<std::string>{"G", "Zeppelin"}));
+}
+
 // Clone, export, import and delete work on the project's own files: a file
 // of the folder (or entry of an archive) that the program does not know is
 // the user's and stays where it is, named in a message; what a save stopped

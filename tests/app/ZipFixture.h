@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,4 +33,23 @@ inline bool WriteZip(const std::string& path, const std::vector<ZipEntry>& entri
              zipCloseFileInZip(zip) == ZIP_OK;
     }
     return zipClose(zip, nullptr) == ZIP_OK && ok;
+}
+
+// The archive's list of entries broken at entry index (its header's
+// signature spoilt), as a damaged or cut copy has it: the entries before
+// stay readable.
+inline std::string BreakEntryList(std::string archive, int index)
+{
+    // The list starts where its end record (the last 22 bytes of an archive
+    // without a comment) says.
+    const size_t end = archive.size() - 22;
+    size_t at = 0;
+    for (int i = 3; i >= 0; --i)
+        at = at << 8 | uint8_t(archive[end + 16 + size_t(i)]);
+    const std::string signature("PK\x01\x02", 4);
+    for (int i = 0; i < index && at != std::string::npos; ++i)
+        at = archive.find(signature, at + 1);
+    if (at != std::string::npos)
+        archive[at + 3] = '\x09';
+    return archive;
 }

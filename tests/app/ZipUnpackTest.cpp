@@ -2,11 +2,14 @@
 
 #include "app/ZipUnpack.h"
 #include "common/TempDir.h"
+#include "core/FileException.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <tuple>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -109,4 +112,31 @@ TEST(ZipUnpack, EntriesAndArchivesAreCappedAndNamesTakenOnce)
     // A FIFO is not an archive.
     ASSERT_EQ(::mkfifo(root.file("pipe.tvfp").c_str(), 0600), 0);
     EXPECT_EQ(UnpackArchive(root.file("pipe.tvfp"), folder), -1);
+}
+
+// An archive whose list of entries breaks off part way (2,000 entries, the
+// list spoilt at the 97th) is not taken for a shorter archive: the entries
+// before the break are unpacked, and the break is told on the archive.
+TEST(ZipUnpack, AnEntryListThatBreaksOffIsTold)
+{
+    TempDir root;
+    std::vector<ZipEntry> entries;
+    for (int i = 0; i < 2000; ++i)
+        entries.push_back({"note" + std::to_string(i) + ".txt", "text " + std::to_string(i)});
+    const std::string whole = root.file("whole.tvfp"), broken = root.file("broken.tvfp");
+    ASSERT_TRUE(WriteZip(whole, entries));
+    WriteAll(broken, BreakEntryList(ReadAll(whole), 96));
+    for (const auto& [archive, files, cause] :
+         {std::tuple(whole, 2000, int(CFileException::none)),
+          std::tuple(broken, 96, int(CFileException::archiveCutShort))}) {
+        SCOPED_TRACE(archive);
+        const std::string folder = archive + ".d/";
+        fs::create_directories(folder);
+        CFileException refused;
+        EXPECT_EQ(UnpackArchive(archive, folder, {}, &refused), files);
+        EXPECT_EQ(refused.m_cause, cause);
+        if (cause != CFileException::none) {
+            EXPECT_EQ(refused.m_strFileName, archive);
+        }
+    }
 }

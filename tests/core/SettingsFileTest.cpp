@@ -285,7 +285,18 @@ TEST(SettingsFile, BinaryGarbageNeverCrashes)
     EXPECT_EQ(direct.GetInt("S", "k", 9), 9);
     EXPECT_EQ(direct.WriteInt("S", "k", 1), 1);
     EXPECT_EQ(direct.GetInt("S", "k", 9), 1);
-    EXPECT_EQ(ReadAll(path).substr(0, 100), bytes.substr(0, 100));
+    // Kept, with its line ends (a lone CR is one) written as CR LF.
+    std::string written;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n') {
+            written += bytes[i];
+            continue;
+        }
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        written += "\r\n";
+    }
+    EXPECT_EQ(ReadAll(path).substr(0, 100), written.substr(0, 100));
     CSettingsFile memory(path, 1);
     EXPECT_EQ(memory.Load(), 1);
     EXPECT_EQ(memory.Save(), 1);
@@ -391,29 +402,31 @@ TEST(SettingsFile, EveryModeFindsTheNumberedItemsThere)
 // A save of records in document mode removes what the records no longer
 // have: the keys of items past the list, the sections of records gone, and
 // the copies of written keys a reader would take instead. Every other line
-// (comments, keys and sections the program does not write, numbers it does
-// not write so, in a later copy of a record's section too) stays as it was.
+// (comments, keys and sections the program does not write, an item's key
+// that is none of its fields, numbers it does not write so, in a later copy
+// of a record's section too) stays as it was.
 TEST(SettingsFile, ADocumentSaveOfRecordsRemovesWhatTheyNoLongerHave)
 {
     TempDir dir;
     const std::string path = dir.file("records.ini");
-    WriteAll(path, "; comment\r\n"
-                   "[Gen]\r\nName=x\r\nFuture=kept\r\n"
-                   "[List]\r\nNum=3\r\nItem_#0=a\r\nItem_#1=b\r\nItem_#1=b again\r\n; inside\r\n"
-                   "Item_#2Extra=c\r\nItem_#02=kept\r\nItems=kept\r\nOther_#5=kept\r\n\r\n"
-                   "[Rec_#0]\r\nId=1\r\nFuture=kept\r\n"
-                   "[Rec_#1]\r\nId=2\r\n"
-                   "[Rec_#7]\r\nId=9\r\n"
-                   "[Rec_#x]\r\nId=kept\r\n"
-                   "[gen]\r\nname=old copy\r\nOther=kept\r\n"
-                   "[rec_#0]\r\nId=old copy\r\nOther=kept\r\n");
+    WriteAll(path,
+             "; comment\r\n"
+             "[Gen]\r\nName=x\r\nFuture=kept\r\n"
+             "[List]\r\nNum=3\r\nItem_#0=a\r\nItem_#1=b\r\nItem_#1=b again\r\n; inside\r\n"
+             "Item_#2Extra=c\r\nItem_#2Note=mine\r\nItem_#02=kept\r\nItems=kept\r\nOther_#5=kept\r\n\r\n"
+             "[Rec_#0]\r\nId=1\r\nFuture=kept\r\n"
+             "[Rec_#1]\r\nId=2\r\n"
+             "[Rec_#7]\r\nId=9\r\n"
+             "[Rec_#x]\r\nId=kept\r\n"
+             "[gen]\r\nname=old copy\r\nOther=kept\r\n"
+             "[rec_#0]\r\nId=old copy\r\nOther=kept\r\n");
     CSettingsFile settings(path, CSettingsFile::kDocumentMode);
     ASSERT_EQ(settings.Load(), 1);
     settings.WriteString("Gen", "Name", "y");
     settings.WriteInt("List", "Num", 2);
     settings.WriteString("List", "Item_#0", "a");
     settings.WriteString("List", "Item_#1", "B");
-    settings.RemoveStaleItems("List", "Item_#", 2);
+    settings.RemoveStaleItems("List", "Item_#", 2, {"", "Extra"});
     settings.WriteInt("Rec_#0", "Id", 1);
     settings.RemoveStaleSections("Rec_#", 1);
     settings.RemoveCopiesOfWrittenKeys();
@@ -423,7 +436,7 @@ TEST(SettingsFile, ADocumentSaveOfRecordsRemovesWhatTheyNoLongerHave)
     EXPECT_EQ(ReadAll(path), "; comment\r\n"
                              "[Gen]\r\nName=y\r\nFuture=kept\r\n"
                              "[List]\r\nNum=2\r\nItem_#0=a\r\nItem_#1=B\r\n; inside\r\n"
-                             "Item_#02=kept\r\nItems=kept\r\nOther_#5=kept\r\n\r\n"
+                             "Item_#2Note=mine\r\nItem_#02=kept\r\nItems=kept\r\nOther_#5=kept\r\n\r\n"
                              "[Rec_#0]\r\nId=1\r\nFuture=kept\r\n"
                              "[Rec_#x]\r\nId=kept\r\n"
                              "[gen]\r\nOther=kept\r\n"
@@ -467,4 +480,46 @@ TEST(SettingsFile, AStoreDocumentSeesTheLinesAsTheInMemoryReaderDoes)
                       ? "[Gen]\r\nName=new\r\n[Broken\r\n[a] x\r\nk=1\r\n  [B] \r\nj=2\r\n"
                       : "[Gen]\r\nName=new\r\n[Broken\r\nName=older\r\n[a] x\r\nk=1\r\n  [B] \r\nj=2\r\n");
     }
+}
+
+// Another system's editor ends lines with LF or a lone CR, or mixes them
+// with CR LF: every reader sees the same lines, and a save over the file
+// writes into its sections (with CR LF) rather than adding copies of them.
+TEST(SettingsFile, EveryLineEndReadsAndSavesAlike)
+{
+    TempDir dir;
+    const std::string path = dir.file("ends.ini");
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"CR LF", "[Gen]\r\nName=x\r\n\r\n[List]\r\nNum=1\r\n"},
+        {"LF", "[Gen]\nName=x\n\n[List]\nNum=1\n"},
+        {"CR", "[Gen]\rName=x\r\r[List]\rNum=1\r"},
+        {"mixed", "[Gen]\rName=x\n\r\n[List]\r\r\nNum=1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(path, c.text);
+        CSettingsFile memory(path, 1);
+        ASSERT_EQ(memory.Load(), 1);
+        EXPECT_FALSE(memory.HeldTextWithoutSections());
+        EXPECT_EQ(memory.GetString("Gen", "Name", ""), "x");
+        EXPECT_EQ(memory.GetInt("List", "Num", 0), 1);
+        CSettingsFile store(path, CSettingsFile::kStoreDocumentMode);
+        ASSERT_EQ(store.Load(), 1);
+        EXPECT_EQ(store.CountSections(), 2);
+        store.WriteString("Gen", "Name", "y");
+        store.WriteInt("List", "Num", 2);
+        ASSERT_EQ(store.Save(), 1);
+        EXPECT_EQ(ReadAll(path), "[Gen]\r\nName=y\r\n\r\n[List]\r\nNum=2\r\n");
+    }
+    // Text without any section a reader can take: no settings, and said so.
+    WriteAll(path, std::string("\xFF\xFE[\0G\0]\0\r\0\n\0", 12));
+    CSettingsFile wide(path, 1);
+    ASSERT_EQ(wide.Load(), 1);
+    EXPECT_TRUE(wide.HeldTextWithoutSections());
+    WriteAll(path, "; only a comment\r\n\r\n");
+    ASSERT_EQ(wide.Load(), 1);
+    EXPECT_FALSE(wide.HeldTextWithoutSections());
 }

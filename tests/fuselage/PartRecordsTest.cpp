@@ -268,6 +268,17 @@ TEST(HoleRecord, KeysOfEachTypeAndTheHolesThatHaveNoRegion)
     CSettingsFile again(dir.file("again.ini"), 0);
     back.Save(again, "Ordinata_#0", "CustomAlleggs");
     EXPECT_EQ(ReadAll(path), ReadAll(dir.file("again.ini")));
+
+    // Every key a hole writes counts as one of its fields: with the holes
+    // deleted, none is left, and a key of the user's under a hole stays.
+    WriteAll(path, ReadAll(path) + "CustomAlleggs_#1Note=mine\r\n");
+    CSettingsFile emptied(path, CSettingsFile::kDocumentMode);
+    ASSERT_EQ(emptied.Load(), 1);
+    CLighteningHoleList none;
+    none.Save(emptied, "Ordinata_#0", "CustomAlleggs");
+    ASSERT_EQ(emptied.Save(), 1);
+    EXPECT_EQ(SectionKeys(path, "Ordinata_#0"),
+              (std::vector<std::string>{"CustomAlleggs_NumItems", "CustomAlleggs_#1Note"}));
 }
 
 TEST(NormCurveRecord, KeysUnderTheNameAndOnlyNormalisedValues)

@@ -234,7 +234,12 @@ TEST(ProjectFolder, WhatAReadLeavesOutIsToldOnceAndTheSaveWritesWhatWasRead)
               std::string("[Ordinata_#0] CustomAlleggs_NumItems=1000000"), std::string("the 3 item(s)"),
               std::string("1 Spar(s)"), std::string("'Keel'"), std::string("sheeting")})
             EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
-        EXPECT_EQ(text.find("'Top'"), std::string::npos) << text;
+        // The spars' sections name no Id and no formers: the defaults are
+        // told (the formers are not there), and only 'Keel' is left out.
+        EXPECT_NE(text.find("Spar #1 ('Top') names the former Id 2"), std::string::npos) << text;
+        const size_t leftOut = text.find("Spar(s) placed");
+        EXPECT_EQ(text.substr(leftOut, text.find('\n', leftOut) - leftOut).find("'Top'"), std::string::npos)
+            << text;
         EXPECT_EQ(project.m_Ordinate.GetAt(0)->m_CustomAlleggs.GetCount(), 3);
         FixSaveTime(project);
         ASSERT_EQ(project.SaveWithChecks(), 1);

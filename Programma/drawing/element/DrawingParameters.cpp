@@ -65,7 +65,7 @@ void CDrawingParameters::Save(CSettingsFile& settings, const std::string& sectio
         settings.WriteInt(section, base + "Index", item.index);
         settings.WriteDouble(section, base + "Parameter", item.parameter);
     }
-    settings.RemoveStaleItems(section, key + "_#", int(size()));
+    settings.RemoveStaleItems(section, key + "_#", int(size()), {"_PX", "_PY", "_Index", "_Parameter"});
 }
 
 void CDrawingParameters::CopyFrom(const CDrawingParameters& source)

@@ -24,6 +24,24 @@ constexpr int kHolesWithoutShape =
 // long below the web by then.
 constexpr int kMaxShrinks = 64;
 
+// Every key HoleFields writes for some type of hole, after the hole's prefix.
+const std::vector<std::string> kHoleFields = {"TipoGeom",
+                                              "AlsoXMirrored",
+                                              "AlsoYMirrored",
+                                              "PcMM.x",
+                                              "PcMM.y",
+                                              "Value1MM",
+                                              "Value2MM",
+                                              "Angolo",
+                                              "ThicknessMM",
+                                              "TipoWeb",
+                                              "ModoAsseSimmetria",
+                                              "Shape_Vertici_NumItems",
+                                              "Shape_Vertici_#%i_x",
+                                              "Shape_Vertici_#%i_y",
+                                              "Shape_FilletRadiusX%i",
+                                              "Shape_FilletRadiusY%i"};
+
 // The keys of a hole, by its type; Shape is the smart-shape payload of a free
 // shape (null when writing a hole that has none).
 template <class Hole, class Shape> void HoleFields(CSettingsFields& f, Hole& h, Shape* shape)
@@ -250,7 +268,7 @@ void CLighteningHoleList::Write(CSettingsFile& settings, const std::string& sect
     for (const auto& hole : *this)
         if (hole->m_bValid)
             hole->Save(settings, section, prefix + FormatC("_#%i", index++));
-    settings.RemoveStaleItems(section, prefix + "_#", index);
+    settings.RemoveStaleItems(section, prefix + "_#", index, kHoleFields);
 }
 
 CLighteningHole* CLighteningHoleList::AddNew()

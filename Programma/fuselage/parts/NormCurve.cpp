@@ -73,7 +73,9 @@ void CNormCurve::Save(CSettingsFile& settings, const std::string& section, const
         settings.WriteDouble(section, base + "Tang1XNorm", p->Tang1Norm.x);
         settings.WriteDouble(section, base + "Tang1YNorm", p->Tang1Norm.y);
     }
-    settings.RemoveStaleItems(section, prefix + "_#", GetCount());
+    settings.RemoveStaleItems(section, prefix + "_#", GetCount(),
+                              {"_PuntoNormX", "_PuntoNormY", "_TipoPunto", "_Tang0XNorm", "_Tang0YNorm",
+                               "_Tang1XNorm", "_Tang1YNorm"});
 }
 
 void CNormCurve::CopyFrom(const CNormCurve& other)

@@ -3,6 +3,8 @@
 #include "core/PtrArray.h"
 #include "fuselage/parts/Spar.h"
 
+#include <vector>
+
 class COrdinataList;
 class CProgetto;
 class CScene3D;
@@ -42,6 +44,15 @@ public:
 
     // --- over a former list (former/SparFormers.cpp) ---
     void ResolveFormerRanges(COrdinataList& formers);
+    // --- as read from a file (former/SparStoredFormers.cpp) ---
+    // Each spar's former indices from its former Ids in formers, read from
+    // the sections numbered `sections` (ascending). A former Id that is not
+    // there is told, and the former read from the first section at or after
+    // the spar's stored index (the one that stood nearest) takes its place.
+    void TieToStoredFormers(const COrdinataList& formers, const std::vector<int>& sections);
+    // Spars sharing an Id: the first keeps it, each other gets a new one
+    // and is told.
+    void MakeIdsUnique();
     // The first upper (or lower) aligned spar centred on the side (position
     // 0.5) whose range holds formers n and n + 1.
     CSpar* FindCentredAlignedSpar(const COrdinataList& formers, int n, bool upper) const;

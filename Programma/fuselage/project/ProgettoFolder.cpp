@@ -35,6 +35,7 @@ constexpr int kCannotOpen = 64962;        // "The Project '%s' cannot be opened:
 constexpr int kLeftOut = 64916;           // "The Project '%s' was not read exactly as it is stored: ..."
 constexpr int kInFile = 64917;            // "In %s:"
 constexpr int kMoreLines = 64918;         // "... and %i more."
+constexpr int kNoSettingsSection = 65034; // "It holds no section this program can read ..."
 constexpr int kSparsLeftOut = 64919;      // "%i Spar(s) placed in a way this program does not make ..."
 constexpr int kSheetingPerFormer = 64920; // "The sheeting set former by former ..."
 const char* const kLineBreak = "<BR>";
@@ -199,6 +200,17 @@ template <size_t N> void EmptyLayers(CDDKCurves& list, const char* const (&names
     for (int i = list.GetCount() - 1; i >= 0; --i)
         if (layers.count(list.GetAt(i)->GetLayer()))
             list.RemoveAt(i);
+}
+
+// The spars' records, with the indices of their formers among those saved:
+// the working indices count the formers being edited, the stored ones the
+// formers saved, as they stand now, found by the spars' Ids.
+void SaveSpars(CSettingsFile& settings, const CSparList& spars, COrdinataList& formers)
+{
+    CSparList saved;
+    saved.CopyFrom(spars);
+    saved.ResolveFormerRanges(formers);
+    saved.Save(settings);
 }
 
 } // namespace
@@ -369,6 +381,11 @@ int CProgetto::ReadSettings(SReadFailure& failure, std::vector<std::string>& tol
                    FileExceptionCause(CFileException(CFileException::genericException))};
         return 0;
     }
+    // Read as no project at all, it would be saved with a second one added.
+    if (settings.HeldTextWithoutSections()) {
+        failure = {GetProjectSettingsPath(m_strName), LoadString(kNoSettingsSection)};
+        return 0;
+    }
     // What the records' readers say is told once, with the rest of the read.
     CCollectedMessages messages;
     GeneralFields(settings, CSettingsFields::Reading, *this);
@@ -376,6 +393,8 @@ int CProgetto::ReadSettings(SReadFailure& failure, std::vector<std::string>& tol
     m_Ordinate.Load(settings);
     SheetingFields(settings, CSettingsFields::Reading, *this);
     m_Spars.Load(settings);
+    m_Spars.MakeIdsUnique();
+    m_Spars.TieToStoredFormers(m_Ordinate, settings.NumberedSections(COrdinata::kSectionPrefix));
     m_WingSlots.Load(settings);
     m_CanopySlots.Load(settings);
     told.insert(told.end(), messages.texts.begin(), messages.texts.end());
@@ -500,7 +519,7 @@ int CProgetto::WriteFolder()
     PictureFields(settings, CSettingsFields::Writing, std::as_const(*this));
     m_Ordinate.Save(settings);
     SheetingFields(settings, CSettingsFields::Writing, std::as_const(*this));
-    m_Spars.Save(settings);
+    SaveSpars(settings, m_Spars, m_Ordinate);
     m_WingSlots.Save(settings);
     m_CanopySlots.Save(settings);
     m_Spars.ResolveFormerRanges(m_OrdinateWork);

@@ -1,0 +1,67 @@
+// Spars as a project's file holds them: the formers they name by Id, and
+// their own Ids.
+#include "core/MessageService.h"
+#include "core/NextRecordId.h"
+#include "core/NumberFormat.h"
+#include "core/StringTable.h"
+#include "fuselage/former/OrdinataList.h"
+#include "fuselage/parts/SparList.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+constexpr int kFormerMissing =
+    65031; // "Spar #%i ('%s') names the former Id %i, which ... former #%i (Id %i) ..."
+constexpr int kIdRepeated =
+    65032; // "Spar #%i ('%s') had the Id %i of an earlier spar: it now has the Id %i."
+
+} // namespace
+
+void CSparList::TieToStoredFormers(const COrdinataList& formers, const std::vector<int>& sections)
+{
+    const int count = formers.GetCount();
+    if (count == 0)
+        return;
+    for (int i = 0; i < GetCount(); ++i) {
+        CSpar& spar = *GetAt(i);
+        for (auto [id, index] : {std::pair(&spar.IdOrdinataFrom, &spar.IndOrdinataFrom),
+                                 std::pair(&spar.IdOrdinataTo, &spar.IndOrdinataTo)}) {
+            const int found = formers.FindById(*id);
+            if (found >= 0) {
+                *index = found;
+                continue;
+            }
+            // The stored index is that of the former's section: the former
+            // read from the first section at or after it stood nearest.
+            const auto at = std::lower_bound(sections.begin(), sections.end(), *index);
+            const int taken = std::min(int(at - sections.begin()), count - 1);
+            AfxMessageBox(FormatC(LoadString(kFormerMissing).c_str(), i + 1, spar.Nome.c_str(), *id,
+                                  taken + 1, formers.GetAt(taken)->Id),
+                          MB_ICONWARNING);
+            *id = formers.GetAt(taken)->Id;
+            *index = taken;
+        }
+    }
+}
+
+void CSparList::MakeIdsUnique()
+{
+    // The first spar with an Id keeps it, as the first former does.
+    std::set<int> seen;
+    std::vector<int> repeated;
+    for (int i = 0; i < GetCount(); ++i)
+        if (!seen.insert(GetAt(i)->GetId()).second)
+            repeated.push_back(i);
+    if (repeated.empty())
+        return;
+    CFreeRecordIds ids(std::vector<int>(seen.begin(), seen.end()), INT_MAX);
+    for (int i : repeated) {
+        CSpar& spar = *GetAt(i);
+        const int old = spar.GetId();
+        spar.SetId(ids.Next());
+        AfxMessageBox(FormatC(LoadString(kIdRepeated).c_str(), i + 1, spar.Nome.c_str(), old, spar.GetId()),
+                      MB_ICONWARNING);
+    }
+}
