@@ -73,8 +73,8 @@ TEST(LighteningHole, RectanglesAndEllipsesAgreeWithTheirShapesAtSampledPoints)
         ++checked;
     }
     EXPECT_EQ(checked, 4000);
-    EXPECT_EQ(rectangle.m_Outlines.GetCount(), 1);
-    EXPECT_EQ(rectangle.m_Outlines.GetAt(0)->GetKind(), ELEM_POLYLINE);
+    EXPECT_EQ(rectangle.GetOutlines().GetCount(), 1);
+    EXPECT_EQ(rectangle.GetOutlines().GetAt(0)->GetKind(), ELEM_POLYLINE);
 }
 
 TEST(LighteningHole, WebsCutTheShapeIntoPiecesClearOfTheBands)

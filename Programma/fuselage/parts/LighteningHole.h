@@ -42,9 +42,12 @@ public:
               double thickness, int webType);
     int SetSymmetryMode(int mode);
     void UpdateReferencePoints();
-    // The regions (mirrored copies included), their outlines and area
-    // (LighteningHoleOutline.cpp).
+    // The regions (mirrored copies included) and their area
+    // (LighteningHoleOutline.cpp); the outlines follow when asked.
     void BuildOutline();
+    // One polyline round each region, built on the first call after the
+    // regions changed: reading a project leaves most holes uncut.
+    const CDDKCurves& GetOutlines();
 
     int32_t TipoGeom = HOLE_FREE_SHAPE;
     CPointListPoint PcMM{0.0, 0.0, 1};
@@ -58,11 +61,14 @@ public:
     int32_t AlsoYMirrored = 0;
     int32_t ModoAsseSimmetria = 0;
     int32_t m_bValid = 0;
-    CDDKCurves m_Outlines;
     CDDKCurves m_Regions;
     double m_Area = 0.0;
 
 private:
+    // Plain curves on layer "0": the regions' style tables serve both.
+    CDDKCurves m_Outlines{&m_Regions};
+    bool m_bOutlinesBuilt = false;
+
     int SetBoxShape(int type, const CPointListPoint& centre, double size1, double size2, double angle);
     void CutWebs();
 };
