@@ -10,8 +10,10 @@
 #include "fuselage/project/Progetto.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -57,12 +59,32 @@ struct SavedProject {
     uintmax_t bytes = 0;
 };
 
+// The peak resident size is set back to the current one, so that what a
+// run adds is seen apart from the saved project built before it (Linux);
+// what the build of that project freed is given back first.
+void ResetPeakMemory()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Megabytes: the peak resident size since the last reset ("VmHWM").
+double PeakMemoryMB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024;
+    return 0;
+}
+
 void BM_OpenProjectSettings(benchmark::State& state)
 {
     CCollectedMessages quiet;
     const int count = int(state.range(0));
     SavedProject saved(count);
     const std::string path = CProgetto::GetProjectSettingsPath("Bench");
+    ResetPeakMemory();
     for (auto _ : state) {
         CSettingsFile settings(path, 1);
         settings.Load();
@@ -78,6 +100,7 @@ void BM_OpenProjectSettings(benchmark::State& state)
             state.SkipWithError("formers lost");
     }
     state.counters["bytes"] = double(saved.bytes);
+    state.counters["peakMB"] = PeakMemoryMB();
 }
 
 void BM_SaveProjectSettings(benchmark::State& state)
@@ -89,6 +112,7 @@ void BM_SaveProjectSettings(benchmark::State& state)
     if (project.m_Ordinate.GetCount() != formers)
         state.SkipWithError("formers lost");
     const std::string path = CProgetto::GetTempProjectFolder() + "Settings.ini";
+    ResetPeakMemory();
     for (auto _ : state) {
         CSettingsFile settings(path, CSettingsFile::kStoreDocumentMode);
         settings.Load();
@@ -100,6 +124,7 @@ void BM_SaveProjectSettings(benchmark::State& state)
         settings.Save();
     }
     state.counters["bytes"] = double(saved.bytes);
+    state.counters["peakMB"] = PeakMemoryMB();
 }
 
 // The whole open and save of the project folder, drawing and copies
@@ -109,12 +134,14 @@ void BM_OpenAndSaveProjectFolder(benchmark::State& state)
     CCollectedMessages quiet;
     const int formers = int(state.range(0));
     SavedProject saved(formers);
+    ResetPeakMemory();
     for (auto _ : state) {
         CProgetto project("Bench");
         project.m_bModified = 1;
         if (project.m_Ordinate.GetCount() != formers || !project.WriteFolder())
             state.SkipWithError("the project did not open and save whole");
     }
+    state.counters["peakMB"] = PeakMemoryMB();
 }
 
 } // namespace
