@@ -103,6 +103,22 @@ void BM_OpenProjectSettings(benchmark::State& state)
     state.counters["peakMB"] = PeakMemoryMB();
 }
 
+// The file alone read into the settings document: the part of the open
+// that is not the records.
+void BM_ReadProjectSettingsFile(benchmark::State& state)
+{
+    CCollectedMessages quiet;
+    SavedProject saved(int(state.range(0)));
+    const std::string path = CProgetto::GetProjectSettingsPath("Bench");
+    ResetPeakMemory();
+    for (auto _ : state) {
+        CSettingsFile settings(path, 1);
+        if (!settings.Load())
+            state.SkipWithError("not read");
+    }
+    state.counters["peakMB"] = PeakMemoryMB();
+}
+
 void BM_SaveProjectSettings(benchmark::State& state)
 {
     CCollectedMessages quiet;
@@ -147,5 +163,6 @@ void BM_OpenAndSaveProjectFolder(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_OpenProjectSettings)->Arg(20)->Arg(500)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadProjectSettingsFile)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveProjectSettings)->Arg(20)->Arg(500)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAndSaveProjectFolder)->Arg(20)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);

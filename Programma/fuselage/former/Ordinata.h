@@ -350,9 +350,9 @@ public:
     CElement m_PartRight{-1};
     CElement m_PartLeft{-1};
     CElement m_PartLower{-1};
-    // The style tables the curve lists below share: a former's lists hold
-    // plain curves on layer "0", and a set of tables each made a large
-    // project's formers cost more than their curves.
+    // The style tables the curve lists below and the custom holes' lists
+    // share: they hold plain curves on layer "0", and a set of tables each
+    // made a large project's formers cost more than their curves.
     CDDKCurves m_CurveTables;
     CDDKCurves m_InnerContour{&m_CurveTables}; // the regions inside the sheeting
     CElement m_InnerUpper{-1};

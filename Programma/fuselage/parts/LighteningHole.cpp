@@ -60,6 +60,10 @@ CPointListPoint Along(const CPointListPoint& from, const CPointListPoint& to, do
 
 CLighteningHole::CLighteningHole() = default;
 
+CLighteningHole::CLighteningHole(CDDKCurves* tables) : m_Regions(tables ? CDDKCurves(tables) : CDDKCurves())
+{
+}
+
 CLighteningHole::~CLighteningHole() = default;
 
 void CLighteningHole::CopyFrom(const CLighteningHole& o)
@@ -262,7 +266,7 @@ void CLighteningHoleList::Write(CSettingsFile& settings, const std::string& sect
 
 CLighteningHole* CLighteningHoleList::AddNew()
 {
-    push_back(std::make_unique<CLighteningHole>());
+    push_back(std::make_unique<CLighteningHole>(m_pTables));
     return back().get();
 }
 

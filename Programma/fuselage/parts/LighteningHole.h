@@ -24,6 +24,9 @@ class CLighteningHole
 {
 public:
     CLighteningHole();
+    // The hole's curve lists use the given list's style tables (null: tables
+    // of its own); that list must outlive the hole.
+    explicit CLighteningHole(CDDKCurves* tables);
     virtual ~CLighteningHole();
     CLighteningHole(const CLighteningHole&) = delete;
     CLighteningHole& operator=(const CLighteningHole&) = delete;
@@ -96,9 +99,14 @@ public:
     void Save(CSettingsFile& settings, const std::string& section, const std::string& prefix);
     // Writes the valid holes, leaving the list as it is.
     void Write(CSettingsFile& settings, const std::string& section, const std::string& prefix) const;
+    // A new hole on the list's style tables.
     CLighteningHole* AddNew();
     void CopyFrom(const CLighteningHoleList& other);
     void RemoveInvalid();
     int GetCount() const { return int(size()); }
     CLighteningHole* GetAt(int index) const { return (*this)[size_t(index)].get(); }
+
+    // The style tables the holes' curve lists use: a former's, which
+    // outlives its holes; null gives each hole tables of its own.
+    CDDKCurves* m_pTables = nullptr;
 };
