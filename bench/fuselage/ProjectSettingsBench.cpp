@@ -60,11 +60,14 @@ struct SavedProject {
 };
 
 // The peak resident size is set back to the current one, so that what a
-// run adds is seen apart from the saved project built before it (Linux);
-// what the build of that project freed is given back first.
-void ResetPeakMemory()
+// run adds is seen apart from the saved project built before it (Linux).
+// giveBack first returns what that build freed: the run then grows from
+// there, page faults and all, as a fresh program would; without it the run
+// reuses that memory and its time compares with runs that do not measure.
+void ResetPeakMemory(bool giveBack = false)
 {
-    malloc_trim(0);
+    if (giveBack)
+        malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
@@ -103,6 +106,30 @@ void BM_OpenProjectSettings(benchmark::State& state)
     state.counters["peakMB"] = PeakMemoryMB();
 }
 
+// The open of a fresh program: its peak memory, and its time with the
+// page faults of memory not yet used.
+void BM_OpenProjectSettingsPeak(benchmark::State& state)
+{
+    CCollectedMessages quiet;
+    const int count = int(state.range(0));
+    SavedProject saved(count);
+    const std::string path = CProgetto::GetProjectSettingsPath("Bench");
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetPeakMemory(true);
+        state.ResumeTiming();
+        CSettingsFile settings(path, 1);
+        settings.Load();
+        COrdinataList formers;
+        CSparList spars;
+        formers.Load(settings);
+        spars.Load(settings);
+        if (formers.GetCount() != count)
+            state.SkipWithError("formers lost");
+    }
+    state.counters["peakMB"] = PeakMemoryMB();
+}
+
 // The file alone read into the settings document: the part of the open
 // that is not the records.
 void BM_ReadProjectSettingsFile(benchmark::State& state)
@@ -110,7 +137,7 @@ void BM_ReadProjectSettingsFile(benchmark::State& state)
     CCollectedMessages quiet;
     SavedProject saved(int(state.range(0)));
     const std::string path = CProgetto::GetProjectSettingsPath("Bench");
-    ResetPeakMemory();
+    ResetPeakMemory(true);
     for (auto _ : state) {
         CSettingsFile settings(path, 1);
         if (!settings.Load())
@@ -163,6 +190,7 @@ void BM_OpenAndSaveProjectFolder(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_OpenProjectSettings)->Arg(20)->Arg(500)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProjectSettingsPeak)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadProjectSettingsFile)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveProjectSettings)->Arg(20)->Arg(500)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAndSaveProjectFolder)->Arg(20)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);

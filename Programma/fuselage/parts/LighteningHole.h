@@ -33,7 +33,7 @@ public:
 
     void CopyFrom(const CLighteningHole& other);
     // Every key is the prefix followed by its name, in the former's section.
-    // Loading rebuilds the outline.
+    // Loading rebuilds the regions.
     void Load(CSettingsFile& settings, const std::string& section, const std::string& prefix);
     void Save(CSettingsFile& settings, const std::string& section, const std::string& prefix) const;
 
