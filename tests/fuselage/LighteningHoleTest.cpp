@@ -4,11 +4,13 @@
 #include "drawing/element/Element.h"
 #include "drawing/element/ShapePayloads.h"
 #include "drawing/geos/GeosContext.h"
+#include "fuselage/former/Ordinata.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <random>
 
@@ -73,8 +75,8 @@ TEST(LighteningHole, RectanglesAndEllipsesAgreeWithTheirShapesAtSampledPoints)
         ++checked;
     }
     EXPECT_EQ(checked, 4000);
-    EXPECT_EQ(rectangle.m_Outlines.GetCount(), 1);
-    EXPECT_EQ(rectangle.m_Outlines.GetAt(0)->GetKind(), ELEM_POLYLINE);
+    EXPECT_EQ(rectangle.GetOutlines().GetCount(), 1);
+    EXPECT_EQ(rectangle.GetOutlines().GetAt(0)->GetKind(), ELEM_POLYLINE);
 }
 
 TEST(LighteningHole, WebsCutTheShapeIntoPiecesClearOfTheBands)
@@ -250,4 +252,43 @@ TEST(LighteningHole, ASymmetryModeRebuildsTheShapeFromItsBox)
     CLighteningHole ellipse;
     ellipse.SetElliptical(CPointListPoint(0, 0), 10, 5, 0);
     EXPECT_EQ(ellipse.SetSymmetryMode(1), 0);
+}
+
+// The outlines are built when first asked: each time from the regions as
+// they are then, in copies too, and a former's holes keep working on the
+// former's tables once the former they were copied from is gone.
+TEST(LighteningHole, OutlinesFollowTheRegionsWhenAskedLate)
+{
+    const auto box = [](const CDDKCurves& outlines) {
+        CDoubleRect all;
+        for (CElement* e : outlines) {
+            CDoubleRect r;
+            e->GetBoundingRect(r);
+            all.Include(r);
+        }
+        return all;
+    };
+    CLighteningHole hole;
+    hole.SetRectangular(CPointListPoint(10, 5), 40, 16, 0);
+    ASSERT_EQ(hole.GetOutlines().GetCount(), 1);
+    EXPECT_NEAR(box(hole.GetOutlines()).Width(), 40, 0.1);
+    hole.AlsoXMirrored = 1;
+    hole.SetElliptical(CPointListPoint(20, 0), 30, 12, 0);
+    ASSERT_EQ(hole.GetOutlines().GetCount(), 2) << "the mirrored copy has its outline";
+    EXPECT_NEAR(box(hole.GetOutlines()).Width(), 70, 0.1);
+    EXPECT_NEAR(box(hole.GetOutlines()).Height(), 12, 0.1);
+
+    // Copied before its outlines were built, and after.
+    auto source = std::make_unique<COrdinata>();
+    source->m_CustomAlleggs.AddNew()->CopyFrom(hole);
+    source->m_CustomAlleggs.AddNew()->SetElliptical(CPointListPoint(0, 0), 10, 6, 0);
+    source->m_CustomAlleggs.GetAt(1)->GetOutlines();
+    COrdinata copy;
+    copy.CopyFrom(*source);
+    source.reset();
+    ASSERT_EQ(copy.m_CustomAlleggs.GetCount(), 2);
+    EXPECT_NEAR(box(copy.m_CustomAlleggs.GetAt(0)->GetOutlines()).Width(), 70, 0.1);
+    EXPECT_NEAR(box(copy.m_CustomAlleggs.GetAt(1)->GetOutlines()).Height(), 6, 0.1);
+    copy.m_CustomAlleggs.GetAt(1)->SetRectangular(CPointListPoint(0, 0), 8, 4, 0);
+    EXPECT_NEAR(box(copy.m_CustomAlleggs.GetAt(1)->GetOutlines()).Width(), 8, 0.1);
 }

@@ -21,12 +21,40 @@ struct ProjectShape {
     const char* name;
     int formers;
     int sheeting; // TipoCopertura
-    int holes;    // 0 none, 1 standard, 2 standard and custom
+    int holes;    // 0 none, 1 standard, 2 standard and custom, 3 custom of every kind
     int spars;    // how many, of the placed kinds in turn
     int wingSlot; // 0 none, else the wing slot kind + 1
     int canopy;   // canopy slots
     bool varied;  // elliptical formers and interpolated slants among them
 };
+
+// A rectangle, an ellipse mirrored across, a free shape cut by webs and
+// mirrored both ways, or two holes (none applied), by the former's index.
+void AddCustomHole(CLighteningHoleList& holes, int i)
+{
+    switch (i % 4) {
+    case 0:
+        holes.AddNew()->SetRectangular(CPointListPoint(0, 5), 15, 10.0 / 3, 0.1);
+        break;
+    case 1: {
+        CLighteningHole& hole = *holes.AddNew();
+        hole.AlsoXMirrored = 1;
+        hole.SetElliptical(CPointListPoint(-10, 4), 8, 14.0 / 3, 0.3);
+        break;
+    }
+    case 2: {
+        CLighteningHole& hole = *holes.AddNew();
+        hole.AlsoXMirrored = hole.AlsoYMirrored = 1;
+        hole.Build(CPointListPoint(4, 2), CPointListPoint(20, 2), CPointListPoint(20, 16.0 / 3),
+                   CPointListPoint(4, 16.0 / 3), 1.5, 5);
+        break;
+    }
+    default:
+        holes.AddNew()->SetElliptical(CPointListPoint(0, 4), 6, 3, 0);
+        holes.AddNew()->SetRectangular(CPointListPoint(-12, 4), 5, 3, 0);
+        break;
+    }
+}
 
 void BuildProject(CProgetto& project, const ProjectShape& s)
 {
@@ -50,7 +78,10 @@ void BuildProject(CProgetto& project, const ProjectShape& s)
             f.OffsetYPuntoRaccordoPerc = 0.1;
             f.TipoInterpOffsetYPuntoRaccordo = i % 3 ? 1 : 0;
         }
-        if (s.holes && i > 0 && i + 1 < s.formers) {
+        if (s.holes == 3 && i > 0 && i + 1 < s.formers) {
+            f.TipoAllegg = 2;
+            AddCustomHole(f.m_CustomAlleggs, i);
+        } else if (s.holes && i > 0 && i + 1 < s.formers) {
             if (i % 2 || s.holes == 1) {
                 f.TipoAllegg = 1;
                 f.SpessoreAlleggMM = 6;
@@ -134,6 +165,7 @@ TEST(ProjectResave, EveryShapeSavesTheSameBytesPreparedAgainAndAgain)
         {"13 varied formers, standard holes, tube slot", 13, 1, 1, 3, 2, 0, true},
         {"8 varied formers, five spars, two canopies", 8, 1, 2, 5, 1, 2, true},
         {"20 formers unsheeted, custom holes, airfoil slot", 20, 0, 2, 4, 3, 1, false},
+        {"12 varied formers, custom holes of every kind", 12, 1, 3, 2, 0, 0, true},
     };
     for (const ProjectShape& shape : shapes) {
         SCOPED_TRACE(shape.name);

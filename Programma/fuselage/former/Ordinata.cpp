@@ -15,9 +15,16 @@ CDDKCurves* Source(const CDDKCurves& list)
 
 } // namespace
 
-COrdinata::COrdinata() = default;
+COrdinata::COrdinata()
+{
+    m_CustomAlleggs.m_pTables = &m_CurveTables;
+}
 
-COrdinata::~COrdinata() = default;
+COrdinata::~COrdinata()
+{
+    // The holes use the curve tables, which go first.
+    m_CustomAlleggs.clear();
+}
 
 std::string COrdinata::GetSectionName(int index)
 {

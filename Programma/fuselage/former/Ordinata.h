@@ -350,7 +350,11 @@ public:
     CElement m_PartRight{-1};
     CElement m_PartLeft{-1};
     CElement m_PartLower{-1};
-    CDDKCurves m_InnerContour; // the regions inside the sheeting
+    // The style tables the curve lists below and the custom holes' lists
+    // share: they hold plain curves on layer "0", and a set of tables each
+    // made a large project's formers cost more than their curves.
+    CDDKCurves m_CurveTables;
+    CDDKCurves m_InnerContour{&m_CurveTables}; // the regions inside the sheeting
     CElement m_InnerUpper{-1};
     CElement m_InnerSide{-1};
     CElement m_InnerSideMirror{-1};
@@ -361,15 +365,15 @@ public:
     CElement m_SheetSide{-1};
     CElement m_SheetSideMirror{-1};
     CElement m_SheetLower{-1};
-    CDDKCurves m_SparSections;
-    CDDKCurves m_SparNotches;
-    CDDKCurves m_SparNotchLines;
-    CDDKCurves m_Shape;
-    CDDKCurves m_ShapeHoles;
-    CDDKCurves m_SplitShapeHoles;
-    CDDKCurves m_SplitShape;
-    CDDKCurves m_ShapeSlots;
-    CDDKCurves m_SplitShapeSlots;
+    CDDKCurves m_SparSections{&m_CurveTables};
+    CDDKCurves m_SparNotches{&m_CurveTables};
+    CDDKCurves m_SparNotchLines{&m_CurveTables};
+    CDDKCurves m_Shape{&m_CurveTables};
+    CDDKCurves m_ShapeHoles{&m_CurveTables};
+    CDDKCurves m_SplitShapeHoles{&m_CurveTables};
+    CDDKCurves m_SplitShape{&m_CurveTables};
+    CDDKCurves m_ShapeSlots{&m_CurveTables};
+    CDDKCurves m_SplitShapeSlots{&m_CurveTables};
     // Sheeting strips, [0] upper and [1] lower.
     CPointList m_StripEdgeB[2]; // this former's edge of the strip in front of it
     CPointList m_StripEdgeA[2]; // this former's edge of the strip behind it
@@ -380,7 +384,7 @@ public:
     CElement m_HalfOutline{-1};
     CPointList m_MouldSamplesFront;
     CPointList m_MouldSamplesRear;
-    CDDKCurves m_MouldPieces;
+    CDDKCurves m_MouldPieces{&m_CurveTables};
     CPointListPoint m_MouldTopEnd;
     CPointListPoint m_MouldBottomEnd;
     CFormerPreviewCache m_PreviewSteps[kFormerPreviewSteps];

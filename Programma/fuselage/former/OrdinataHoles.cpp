@@ -190,8 +190,8 @@ int COrdinata::ApplyLighteningHoles(CFormerHost& /*project*/)
         } else if (TipoAllegg == 2 && m_CustomAlleggs.GetCount() == 1) {
             CLighteningHole& hole = *m_CustomAlleggs.GetAt(0);
             hole.BuildOutline();
-            if (!hole.m_bValid || hole.m_Outlines.GetCount() != 1 ||
-                !region.AddRegionBoundary(hole.m_Outlines.GetAt(0), true, false, nullptr))
+            if (!hole.m_bValid || hole.GetOutlines().GetCount() != 1 ||
+                !region.AddRegionBoundary(hole.GetOutlines().GetAt(0), true, false, nullptr))
                 return 0;
         }
     }

@@ -78,6 +78,10 @@ CPointListPoint Along(const CPointListPoint& from, const CPointListPoint& to, do
 
 CLighteningHole::CLighteningHole() = default;
 
+CLighteningHole::CLighteningHole(CDDKCurves* tables) : m_Regions(tables ? CDDKCurves(tables) : CDDKCurves())
+{
+}
+
 CLighteningHole::~CLighteningHole() = default;
 
 void CLighteningHole::CopyFrom(const CLighteningHole& o)
@@ -101,8 +105,12 @@ void CLighteningHole::CopyFrom(const CLighteningHole& o)
     AlsoYMirrored = o.AlsoYMirrored;
     ModoAsseSimmetria = o.ModoAsseSimmetria;
     m_bValid = o.m_bValid;
-    m_Outlines.Copy(const_cast<CDDKCurves*>(&o.m_Outlines));
     m_Regions.Copy(const_cast<CDDKCurves*>(&o.m_Regions));
+    // Outlines not built yet are left to be built from the copied regions.
+    m_Outlines.RemoveAll();
+    if (o.m_bOutlinesBuilt)
+        m_Outlines.Copy(const_cast<CDDKCurves*>(&o.m_Outlines));
+    m_bOutlinesBuilt = o.m_bOutlinesBuilt;
     m_Area = o.m_Area;
 }
 
@@ -111,6 +119,8 @@ void CLighteningHole::Load(CSettingsFile& settings, const std::string& section, 
     m_bValid = 0;
     m_Shape.Clear(false, false);
     m_Regions.RemoveAll();
+    m_Outlines.RemoveAll();
+    m_bOutlinesBuilt = false;
     CSmartShapeData shape;
     CSettingsFields fields(settings, CSettingsFields::Reading, section, prefix);
     HoleFields(fields, *this, &shape);
@@ -194,6 +204,7 @@ int CLighteningHole::Build(CPointListPoint p0, CPointListPoint p1, CPointListPoi
     m_bValid = 0;
     m_Regions.RemoveAll();
     m_Outlines.RemoveAll();
+    m_bOutlinesBuilt = false;
     m_Area = 0.0;
     return 0;
 }
@@ -273,7 +284,7 @@ void CLighteningHoleList::Write(CSettingsFile& settings, const std::string& sect
 
 CLighteningHole* CLighteningHoleList::AddNew()
 {
-    push_back(std::make_unique<CLighteningHole>());
+    push_back(std::make_unique<CLighteningHole>(m_pTables));
     return back().get();
 }
 

@@ -24,13 +24,16 @@ class CLighteningHole
 {
 public:
     CLighteningHole();
+    // The hole's curve lists use the given list's style tables (null: tables
+    // of its own); that list must outlive the hole.
+    explicit CLighteningHole(CDDKCurves* tables);
     virtual ~CLighteningHole();
     CLighteningHole(const CLighteningHole&) = delete;
     CLighteningHole& operator=(const CLighteningHole&) = delete;
 
     void CopyFrom(const CLighteningHole& other);
     // Every key is the prefix followed by its name, in the former's section.
-    // Loading rebuilds the outline.
+    // Loading rebuilds the regions.
     void Load(CSettingsFile& settings, const std::string& section, const std::string& prefix);
     void Save(CSettingsFile& settings, const std::string& section, const std::string& prefix) const;
 
@@ -42,9 +45,12 @@ public:
               double thickness, int webType);
     int SetSymmetryMode(int mode);
     void UpdateReferencePoints();
-    // The regions (mirrored copies included), their outlines and area
-    // (LighteningHoleOutline.cpp).
+    // The regions (mirrored copies included) and their area
+    // (LighteningHoleOutline.cpp); the outlines follow when asked.
     void BuildOutline();
+    // One polyline round each region, built on the first call after the
+    // regions changed: reading a project leaves most holes uncut.
+    const CDDKCurves& GetOutlines();
 
     int32_t TipoGeom = HOLE_FREE_SHAPE;
     CPointListPoint PcMM{0.0, 0.0, 1};
@@ -58,11 +64,14 @@ public:
     int32_t AlsoYMirrored = 0;
     int32_t ModoAsseSimmetria = 0;
     int32_t m_bValid = 0;
-    CDDKCurves m_Outlines;
     CDDKCurves m_Regions;
     double m_Area = 0.0;
 
 private:
+    // Plain curves on layer "0": the regions' style tables serve both.
+    CDDKCurves m_Outlines{&m_Regions};
+    bool m_bOutlinesBuilt = false;
+
     int SetBoxShape(int type, const CPointListPoint& centre, double size1, double size2, double angle);
     void CutWebs();
 };
@@ -90,9 +99,14 @@ public:
     void Save(CSettingsFile& settings, const std::string& section, const std::string& prefix);
     // Writes the valid holes, leaving the list as it is.
     void Write(CSettingsFile& settings, const std::string& section, const std::string& prefix) const;
+    // A new hole on the list's style tables.
     CLighteningHole* AddNew();
     void CopyFrom(const CLighteningHoleList& other);
     void RemoveInvalid();
     int GetCount() const { return int(size()); }
     CLighteningHole* GetAt(int index) const { return (*this)[size_t(index)].get(); }
+
+    // The style tables the holes' curve lists use: a former's, which
+    // outlives its holes; null gives each hole tables of its own.
+    CDDKCurves* m_pTables = nullptr;
 };

@@ -101,6 +101,7 @@ void SoftenCorners(CElement& piece, double r)
 void CLighteningHole::BuildOutline()
 {
     m_Outlines.RemoveAll();
+    m_bOutlinesBuilt = false;
     m_Regions.RemoveAll();
     m_Area = 0.0;
     if (TipoGeom == HOLE_RECTANGLE) {
@@ -142,13 +143,25 @@ void CLighteningHole::BuildOutline()
     for (CElement* region : m_Regions) {
         region->SetRegionTransparency(0);
         region->SetRegionFillColor(255);
-        CElement* outline = m_Outlines.AddNew();
-        region->CopyAsPolyline(*outline);
-        if (TipoGeom != HOLE_RECTANGLE)
-            outline->RefitCurve(ProgramContext().GeometricTolerance);
         m_Area += std::fabs(region->GetArea());
     }
     m_bValid = m_Regions.empty() ? 0 : 1;
+}
+
+const CDDKCurves& CLighteningHole::GetOutlines()
+{
+    if (m_bOutlinesBuilt)
+        return m_Outlines;
+    m_Outlines.RemoveAll();
+    for (CElement* region : m_Regions) {
+        CElement* outline = m_Outlines.AddNew();
+        region->CopyAsPolyline(*outline);
+        // The refit is what a hole's read would cost most.
+        if (TipoGeom != HOLE_RECTANGLE)
+            outline->RefitCurve(ProgramContext().GeometricTolerance);
+    }
+    m_bOutlinesBuilt = true;
+    return m_Outlines;
 }
 
 void CLighteningHole::CutWebs()
