@@ -191,11 +191,11 @@ TEST_F(CanvasFixture, SamePenTwiceKeepsThePen)
 {
     canvas.BeginDraw();
     canvas.SetPen(PS_SOLID, 3, RGB(1, 2, 3));
-    const QPen first = canvas.pen;
+    const QPen first = canvas.Pen();
     canvas.SetPen(PS_SOLID, 3, RGB(1, 2, 3));
-    EXPECT_EQ(canvas.pen, first);
-    EXPECT_EQ(canvas.pen.capStyle(), Qt::RoundCap);
-    EXPECT_EQ(canvas.pen.joinStyle(), Qt::RoundJoin);
+    EXPECT_EQ(canvas.Pen(), first);
+    EXPECT_EQ(canvas.Pen().capStyle(), Qt::RoundCap);
+    EXPECT_EQ(canvas.Pen().joinStyle(), Qt::RoundJoin);
     canvas.EndDraw();
 }
 

@@ -56,8 +56,9 @@ void CDashPath::Draw(CDrawCanvas& canvas, const CElement& element) const
     COLORREF borderColor = canvas.penColor;
     // The border pieces since the last fill: a fill paints their enclosed
     // area odd-even, which works on printers and PDF as well as on screen.
+    // Its fill rule is set where it is filled: setting it on an empty path
+    // would allocate for every dashed element, most of which have no border.
     QPainterPath border;
-    border.setFillRule(Qt::OddEvenFill);
 
     for (const CDashPiece& piece : pieces) {
         if (piece.type != CDashPiece::LineTo && piece.type != CDashPiece::Fill) {
@@ -124,10 +125,10 @@ void CDashPath::Draw(CDrawCanvas& canvas, const CElement& element) const
             const double h = canvas.LengthToPixels(piece.value4);
             if (canvas.drawFills && canvas.dc && w >= 4 && h > 3 && !border.isEmpty()) {
                 const COLORREF fill = piece.color < 0 ? borderColor : palette->GetColor(piece.color);
+                border.setFillRule(Qt::OddEvenFill);
                 canvas.dc->fillPath(border, ToQColor(fill));
             }
             border.clear();
-            border.setFillRule(Qt::OddEvenFill);
             break;
         }
         case CDashPiece::Pen: {

@@ -56,7 +56,7 @@ CColorTable& ProgramPalette()
 
 CDrawCanvas::CDrawCanvas()
 {
-    pen.setCosmetic(true);
+    defaultPen.setCosmetic(true);
 }
 
 struct CDrawCanvas::PenCache {
@@ -315,9 +315,9 @@ void CDrawCanvas::ApplyPen()
 {
     if (!pens)
         pens = std::make_unique<PenCache>();
-    pen = pens->Get(penStyle, penWidth, penColor);
+    currentPen = &pens->Get(penStyle, penWidth, penColor);
     if (dc)
-        dc->setPen(pen);
+        dc->setPen(*currentPen);
 }
 
 void CDrawCanvas::SelectBrush(COLORREF color)
@@ -418,12 +418,6 @@ void CDrawCanvas::SetImageTransform(double x, double y, const CTransform2D& tran
 double CDrawCanvas::LengthToPixels(double length) const
 {
     return view ? std::abs(length * view->scaleX) : std::abs(length);
-}
-
-void CDrawCanvas::PrefetchPixels(double x1, double y1, double x2, double y2) const
-{
-    if (directPixels && pixelLines && pixelLines->Usable() && pixelLines->Painter() == dc)
-        pixelLines->Prefetch(ToDevice(x1, y1), ToDevice(x2, y2));
 }
 
 CPixelLines* CDrawCanvas::DirectPixelState()

@@ -101,8 +101,6 @@ public:
         return {double(view->ToDeviceX(x)), double(view->ToDeviceY(y))};
     }
     double LengthToPixels(double length) const;
-    // A hint only: fetches the image's pixels under a world box soon drawn.
-    void PrefetchPixels(double x1, double y1, double x2, double y2) const;
 
     QPainter* dc = nullptr;
     const CViewTransform* view = nullptr;
@@ -194,8 +192,10 @@ public:
     int showRegionEnds = 0;
     int showRegionArrows = 0;
 
-    // The painter's current pen and the current position of LineTo.
-    QPen pen;
+    // The painter's current pen, held by the pen cache rather than copied
+    // at every change of colour.
+    const QPen& Pen() const { return *currentPen; }
+    // The current position of LineTo.
     QPointF position;
     QFont font;
     bool hasFont = false;
@@ -210,6 +210,8 @@ private:
     // through a few, and a pen made once is set again as it is.
     struct PenCache;
     std::unique_ptr<PenCache> pens;
+    QPen defaultPen;
+    const QPen* currentPen = &defaultPen;
     // Rotation, view offset and device position of a placed text or picture.
     QTransform Placement(double x, double y, double angle) const;
     bool savedState = false;

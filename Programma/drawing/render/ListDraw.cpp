@@ -30,12 +30,6 @@ template <class DrawOne> void DrawLoop(CDDKCurves& list, CDrawCanvas& canvas, Dr
             if (CElement* nearer = list[i + kAhead / 2])
                 if (const GkCurve* curve = nearer->GetCurve(1))
                     __builtin_prefetch(curve);
-        // The next element's pixels are asked for while this one is drawn.
-        if (i + 1 < n)
-            if (CElement* next = list[i + 1])
-                if (const GkCurve* curve = next->GetCurve(1))
-                    canvas.PrefetchPixels(curve->box.min.x, curve->box.min.y, curve->box.max.x,
-                                          curve->box.max.y);
         CElement* element = list[i];
         if (element && element->GetEraseMark() <= 0)
             drawOne(*element);

@@ -218,24 +218,6 @@ void CPixelLines::FillPixel(QPointF p, uint32_t argb)
             m_bits[qsizetype(y) * m_stride + x] = argb;
 }
 
-void CPixelLines::Prefetch(QPointF a, QPointF b) const
-{
-    const QPointF p = Map(a), q = Map(b);
-    // A NaN fails the comparisons below and asks for nothing.
-    const double left = std::max(std::min(p.x(), q.x()), double(m_clip.left()));
-    const double right = std::min(std::max(p.x(), q.x()), double(m_clip.right()));
-    const double top = std::max(std::min(p.y(), q.y()), double(m_clip.top()));
-    const double bottom = std::min(std::max(p.y(), q.y()), double(m_clip.bottom()));
-    constexpr double kRows = 64, kColumns = 64;
-    if (!(left <= right && top <= bottom && right - left <= kColumns && bottom - top <= kRows))
-        return;
-    constexpr int kLine = 64 / sizeof(uint32_t);
-    const int x1 = int(left) & ~(kLine - 1), x2 = int(right), y2 = int(bottom);
-    for (int y = int(top); y <= y2; ++y)
-        for (int x = x1; x <= x2; x += kLine)
-            __builtin_prefetch(m_bits + qsizetype(y) * m_stride + x, 1);
-}
-
 // Cuts the segment to the device widened by a pixel each side; true when
 // nothing of it is left (or its ends are not finite). Where an end is cut
 // off, the run it ends no longer joins the next.

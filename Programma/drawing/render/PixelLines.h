@@ -39,10 +39,6 @@ public:
     void Point(QPointF p);
     // As QPainter::fillRect of the 1 x 1 rectangle at p in an opaque colour (0xAARRGGBB).
     void FillPixel(QPointF p, uint32_t argb);
-    // Asks for the image's cache lines under the device rectangle of a
-    // small element about to be drawn, so that its pixels are written
-    // without waiting on memory; larger rectangles are passed over.
-    void Prefetch(QPointF a, QPointF b) const;
 
 private:
     struct Pixel {
