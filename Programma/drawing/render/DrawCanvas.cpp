@@ -438,7 +438,7 @@ CPixelLines* CDrawCanvas::DirectPixelState()
 CPixelLines* CDrawCanvas::DirectLines()
 {
     CPixelLines* lines = DirectPixelState();
-    return lines && lines->FollowPainter() ? lines : nullptr;
+    return lines && lines->FollowPen() ? lines : nullptr;
 }
 
 void CDrawCanvas::LineTo(QPointF p)

@@ -109,10 +109,8 @@ bool CPixelLines::FollowPainterState()
     return true;
 }
 
-bool CPixelLines::FollowPainter()
+bool CPixelLines::FollowPen()
 {
-    if (!FollowPainterState())
-        return false;
     QPen& pen = const_cast<QPen&>(m_painter->pen());
     PenCheck* found = nullptr;
     if (m_current && m_current->pen.data_ptr() == pen.data_ptr()) {

@@ -29,9 +29,11 @@ public:
     // True when the painter would draw its next line as this class does: no
     // clipping of its own, no antialiasing, source-over at full opacity, a
     // translation at most, and a solid opaque pen of width 0 or 1.
-    bool FollowPainter();
+    bool FollowPainter() { return FollowPainterState() && FollowPen(); }
     // The same without the pen: a one-pixel rectangle fill.
     bool FollowPainterState();
+    // The pen part alone, for a caller that has just checked the state.
+    bool FollowPen();
 
     // As QPainter::drawLine, drawPolyline (two points or more) and drawPoint.
     void Line(QPointF a, QPointF b);
