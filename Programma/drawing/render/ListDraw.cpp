@@ -17,8 +17,9 @@ template <class DrawOne> void DrawLoop(CDDKCurves& list, CDrawCanvas& canvas, Dr
     canvas.drawPrintArea = 0;
     // Elements lie scattered over the heap: each is asked for a few elements
     // ahead, so that its fields are near when its turn comes.
-    // Its curve's box is asked for first: that goes out when the element
-    // itself has arrived.
+    // Its curve is asked for next, once the element has arrived, then the
+    // curve's data and, for a polyline, its vertices: each step follows a
+    // pointer the step before brought in.
     constexpr size_t kAhead = 8;
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
@@ -30,6 +31,15 @@ template <class DrawOne> void DrawLoop(CDDKCurves& list, CDrawCanvas& canvas, Dr
             if (CElement* nearer = list[i + kAhead / 2])
                 if (const GkCurve* curve = nearer->GetCurve(1))
                     __builtin_prefetch(curve);
+        if (i + kAhead / 4 < n)
+            if (CElement* near = list[i + kAhead / 4])
+                if (const GkCurve* curve = near->GetCurve(1))
+                    __builtin_prefetch(curve->data);
+        if (i + 1 < n)
+            if (CElement* next = list[i + 1])
+                if (const GkCurve* curve = next->GetCurve(1))
+                    if (curve->type == GK_TYPE_POLYLINE && curve->data)
+                        __builtin_prefetch(static_cast<const GkPolylineData*>(curve->data)->vertices);
         CElement* element = list[i];
         if (element && element->GetEraseMark() <= 0)
             drawOne(*element);
