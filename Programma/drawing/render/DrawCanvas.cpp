@@ -420,8 +420,17 @@ double CDrawCanvas::LengthToPixels(double length) const
     return view ? std::abs(length * view->scaleX) : std::abs(length);
 }
 
+void CDrawCanvas::HoldPixelState()
+{
+    stateHeld = false;
+    heldState = DirectPixelState();
+    stateHeld = true;
+}
+
 CPixelLines* CDrawCanvas::DirectPixelState()
 {
+    if (stateHeld)
+        return heldState;
     if (!directPixels || !dc)
         return nullptr;
     // Bound again whenever the painter changes (a symbol drawn into an

@@ -200,12 +200,20 @@ public:
     QFont font;
     bool hasFont = false;
 
+    // While held, the painter's clip, hints, opacity and transform are taken
+    // as checked when the hold began: for a run of lines, arcs and pens that
+    // leaves them alone. Release before anything that may change them.
+    void HoldPixelState();
+    void ReleasePixelState() { stateHeld = false; }
+
 private:
     void ApplyPen();
     // The image's pixels when the next line may be written to them directly.
     CPixelLines* DirectLines();
     CPixelLines* DirectPixelState();
     std::unique_ptr<CPixelLines> pixelLines;
+    bool stateHeld = false;
+    CPixelLines* heldState = nullptr;
     // The pens made so far, by style, width and colour: drawings cycle
     // through a few, and a pen made once is set again as it is.
     struct PenCache;
