@@ -316,8 +316,7 @@ void CDrawCanvas::ApplyPen()
     if (!pens)
         pens = std::make_unique<PenCache>();
     currentPen = &pens->Get(penStyle, penWidth, penColor);
-    if (dc)
-        dc->setPen(*currentPen);
+    dc.SetPen(*currentPen);
 }
 
 void CDrawCanvas::SelectBrush(COLORREF color)
@@ -437,8 +436,9 @@ CPixelLines* CDrawCanvas::DirectPixelState()
     // image of its own swaps it) or begins anew on another device.
     if (!pixelLines)
         pixelLines = std::make_unique<CPixelLines>();
-    if (pixelLines->Painter() != dc || pixelLines->Engine() != dc->paintEngine())
-        pixelLines->Attach(*dc);
+    QPainter* painter = dc.Raw();
+    if (pixelLines->Painter() != painter || pixelLines->Engine() != painter->paintEngine())
+        pixelLines->Attach(*painter);
     if (!pixelLines->Usable() || !pixelLines->FollowPainterState())
         return nullptr;
     return pixelLines.get();
@@ -447,7 +447,7 @@ CPixelLines* CDrawCanvas::DirectPixelState()
 CPixelLines* CDrawCanvas::DirectLines()
 {
     CPixelLines* lines = DirectPixelState();
-    return lines && lines->FollowPen() ? lines : nullptr;
+    return lines && lines->FollowPen(dc.NextPen()) ? lines : nullptr;
 }
 
 void CDrawCanvas::LineTo(QPointF p)

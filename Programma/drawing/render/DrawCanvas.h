@@ -3,6 +3,7 @@
 #include "core/ColorRefQt.h"
 #include "core/DoubleRect.h"
 #include "core/ViewTransform.h"
+#include "drawing/render/CanvasPainter.h"
 
 #include <QColor>
 #include <QFont>
@@ -102,7 +103,7 @@ public:
     }
     double LengthToPixels(double length) const;
 
-    QPainter* dc = nullptr;
+    CCanvasPainter dc;
     const CViewTransform* view = nullptr;
     const CDoubleRect* visibleRect = nullptr;
     int drawInfiniteLines = 1;

@@ -15,6 +15,9 @@ template <class DrawOne> void DrawLoop(CDDKCurves& list, CDrawCanvas& canvas, Dr
     const int drawPrintArea = canvas.drawPrintArea;
     canvas.layers = list.GetLayerTable();
     canvas.drawPrintArea = 0;
+    // Most elements set a pen of their own colour and have the canvas write
+    // their lines: the painter gets a pen only when it draws.
+    const bool penDeferred = canvas.dc.DeferPens(true);
     // Elements lie scattered over the heap: each is asked for a few elements
     // ahead, so that its fields are near when its turn comes.
     // Its curve is asked for next, once the element has arrived, then the
@@ -53,6 +56,7 @@ template <class DrawOne> void DrawLoop(CDDKCurves& list, CDrawCanvas& canvas, Dr
             drawOne(*area);
         }
     }
+    canvas.dc.DeferPens(penDeferred);
 }
 
 } // namespace

@@ -109,9 +109,14 @@ bool CPixelLines::FollowPainterState()
     return true;
 }
 
-bool CPixelLines::FollowPen()
+bool CPixelLines::FollowPainter()
 {
-    QPen& pen = const_cast<QPen&>(m_painter->pen());
+    return FollowPainterState() && FollowPen(m_painter->pen());
+}
+
+bool CPixelLines::FollowPen(const QPen& given)
+{
+    QPen& pen = const_cast<QPen&>(given);
     PenCheck* found = nullptr;
     if (m_current && m_current->pen.data_ptr() == pen.data_ptr()) {
         found = m_current;

@@ -29,11 +29,12 @@ public:
     // True when the painter would draw its next line as this class does: no
     // clipping of its own, no antialiasing, source-over at full opacity, a
     // translation at most, and a solid opaque pen of width 0 or 1.
-    bool FollowPainter() { return FollowPainterState() && FollowPen(); }
+    bool FollowPainter();
     // The same without the pen: a one-pixel rectangle fill.
     bool FollowPainterState();
-    // The pen part alone, for a caller that has just checked the state.
-    bool FollowPen();
+    // The pen part alone, for a caller that has just checked the state: the
+    // pen the painter has, or will have by the time it draws.
+    bool FollowPen(const QPen& pen);
 
     // As QPainter::drawLine, drawPolyline (two points or more) and drawPoint.
     void Line(QPointF a, QPointF b);
