@@ -263,7 +263,7 @@ bool CPixelLines::ClipToDevice(double& x1, double& y1, double& x2, double& y2)
 // One segment: cut to the device, brought to 26.6 fixed point and drawn as a
 // run along its major axis. Returns false only when the segment was drawn as
 // nothing although it is long enough to matter to a polyline's next start.
-bool CPixelLines::Stroke(double rx1, double ry1, double rx2, double ry2, int caps)
+inline bool CPixelLines::Stroke(double rx1, double ry1, double rx2, double ry2, int caps)
 {
     const bool drew = std::abs(rx2 - rx1) + std::abs(ry2 - ry1) >= 1.0;
     // Mostly both ends lie on the device (a NaN fails every comparison).
@@ -281,7 +281,7 @@ bool CPixelLines::Stroke(double rx1, double ry1, double rx2, double ry2, int cap
 
 // The run along the major axis m (y when alongY), the minor coordinate n
 // stepping in 16.16; true when it drew.
-template <bool alongY> bool CPixelLines::Run(int m1, int n1, int m2, int n2, int caps)
+template <bool alongY> inline bool CPixelLines::Run(int m1, int n1, int m2, int n2, int caps)
 {
     const auto at = [](int major, int64_t minor) {
         return alongY ? Pixel{int(minor >> 16), major} : Pixel{major, int(minor >> 16)};

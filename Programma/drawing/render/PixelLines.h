@@ -56,8 +56,9 @@ private:
     }
     void StartRun();
     bool ClipToDevice(double& x1, double& y1, double& x2, double& y2);
-    bool Stroke(double x1, double y1, double x2, double y2, int caps);
-    template <bool alongY> bool Run(int m1, int n1, int m2, int n2, int caps);
+    // Inlined into the polyline loop: its calls cost as much as its checks.
+    [[gnu::always_inline]] inline bool Stroke(double x1, double y1, double x2, double y2, int caps);
+    template <bool alongY> [[gnu::always_inline]] inline bool Run(int m1, int n1, int m2, int n2, int caps);
     void FindLastPixel(double x1, double y1, double x2, double y2);
 
     QPainter* m_painter = nullptr;
