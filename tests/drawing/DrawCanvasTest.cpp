@@ -285,3 +285,22 @@ TEST_F(CanvasFixture, DeferredPenReachesThePainterBeforeItDraws)
     canvas.dc = &painter;
     canvas.EndDraw();
 }
+
+// In a drawing loop the painter's state is checked once until the painter
+// is used again: a clip set through it must still stop the direct lines.
+TEST_F(CanvasFixture, ClipSetInALoopStopsLaterLines)
+{
+    canvas.BeginDraw();
+    canvas.dc.DeferPens(true);
+    canvas.SetPen(PS_SOLID, 0, RGB(255, 0, 0));
+    canvas.MoveTo(QPointF(0, 10));
+    canvas.LineTo(QPointF(100, 10));
+    EXPECT_EQ(image.pixel(50, 10), qRgb(255, 0, 0));
+    canvas.dc->setClipRect(QRect(0, 0, 40, 120));
+    canvas.MoveTo(QPointF(0, 20));
+    canvas.LineTo(QPointF(100, 20));
+    EXPECT_EQ(image.pixel(20, 20), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(50, 20), qRgb(255, 255, 255));
+    canvas.dc.DeferPens(false);
+    canvas.EndDraw();
+}

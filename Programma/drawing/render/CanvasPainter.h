@@ -16,12 +16,18 @@ public:
         // The pen set so far belongs to the painter it was set for.
         Flush();
         m_painter = painter;
+        ++m_uses;
         return *this;
     }
     QPainter* operator->() const { return Used(); }
     QPainter& operator*() const { return *Used(); }
     operator QPainter*() const { return Used(); }
     explicit operator bool() const { return m_painter != nullptr; }
+
+    // How many times the painter was handed out: while this stays, nothing
+    // used it through here, so its state is as it was.
+    unsigned Uses() const { return m_uses; }
+    bool Deferring() const { return m_defer; }
 
     // The painter as it is, its pen possibly behind the canvas's.
     QPainter* Raw() const { return m_painter; }
@@ -42,6 +48,8 @@ public:
     {
         const bool was = m_defer;
         m_defer = defer;
+        // Whatever was done to the painter meanwhile went past this.
+        ++m_uses;
         if (!defer)
             Flush();
         return was;
@@ -58,11 +66,13 @@ public:
 private:
     QPainter* Used() const
     {
+        ++m_uses;
         Flush();
         return m_painter;
     }
 
     QPainter* m_painter = nullptr;
     mutable const QPen* m_pending = nullptr;
+    mutable unsigned m_uses = 0;
     bool m_defer = false;
 };

@@ -432,16 +432,24 @@ CPixelLines* CDrawCanvas::DirectPixelState()
         return heldState;
     if (!directPixels || !dc)
         return nullptr;
+    // In a drawing loop, the painter's state is checked again only after
+    // the painter was used: its state changes through it alone there.
+    QPainter* painter = dc.Raw();
+    if (dc.Deferring() && checkedPainter == painter && checkedUses == dc.Uses())
+        return checkedState;
     // Bound again whenever the painter changes (a symbol drawn into an
     // image of its own swaps it) or begins anew on another device.
     if (!pixelLines)
         pixelLines = std::make_unique<CPixelLines>();
-    QPainter* painter = dc.Raw();
+    checkedPainter = painter;
+    checkedUses = dc.Uses();
+    checkedState = nullptr;
     if (pixelLines->Painter() != painter || pixelLines->Engine() != painter->paintEngine())
         pixelLines->Attach(*painter);
     if (!pixelLines->Usable() || !pixelLines->FollowPainterState())
         return nullptr;
-    return pixelLines.get();
+    checkedState = pixelLines.get();
+    return checkedState;
 }
 
 CPixelLines* CDrawCanvas::DirectLines()

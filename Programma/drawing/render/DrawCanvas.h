@@ -213,6 +213,10 @@ private:
     CPixelLines* DirectLines();
     CPixelLines* DirectPixelState();
     std::unique_ptr<CPixelLines> pixelLines;
+    // The last check of the painter's state, for a drawing loop.
+    const QPainter* checkedPainter = nullptr;
+    unsigned checkedUses = 0;
+    CPixelLines* checkedState = nullptr;
     bool stateHeld = false;
     CPixelLines* heldState = nullptr;
     // The pens made so far, by style, width and colour: drawings cycle
