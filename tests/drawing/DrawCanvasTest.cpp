@@ -191,11 +191,11 @@ TEST_F(CanvasFixture, SamePenTwiceKeepsThePen)
 {
     canvas.BeginDraw();
     canvas.SetPen(PS_SOLID, 3, RGB(1, 2, 3));
-    const QPen first = canvas.pen;
+    const QPen first = canvas.Pen();
     canvas.SetPen(PS_SOLID, 3, RGB(1, 2, 3));
-    EXPECT_EQ(canvas.pen, first);
-    EXPECT_EQ(canvas.pen.capStyle(), Qt::RoundCap);
-    EXPECT_EQ(canvas.pen.joinStyle(), Qt::RoundJoin);
+    EXPECT_EQ(canvas.Pen(), first);
+    EXPECT_EQ(canvas.Pen().capStyle(), Qt::RoundCap);
+    EXPECT_EQ(canvas.Pen().joinStyle(), Qt::RoundJoin);
     canvas.EndDraw();
 }
 
@@ -249,4 +249,58 @@ TEST_F(CanvasFixture, TextTransformPlacesAndTurnsTheText)
     EXPECT_EQ(painter.worldTransform().map(QPointF(0, -4)), QPointF(20, 84));
     canvas.EndDraw();
     EXPECT_TRUE(painter.worldTransform().isIdentity());
+}
+
+// A deferred pen: canvas lines are written in it while the painter keeps
+// its own; the painter takes it at its next use through the canvas, at the
+// end of deferring, and before the canvas moves to another painter.
+TEST_F(CanvasFixture, DeferredPenReachesThePainterBeforeItDraws)
+{
+    canvas.BeginDraw();
+    canvas.SetPen(PS_SOLID, 0, RGB(0, 0, 255));
+    canvas.dc.DeferPens(true);
+    canvas.SetPen(PS_SOLID, 0, RGB(255, 0, 0));
+    EXPECT_EQ(painter.pen().color(), QColor(0, 0, 255));
+    canvas.MoveTo(QPointF(10, 10));
+    canvas.LineTo(QPointF(30, 10));
+    EXPECT_EQ(image.pixel(20, 10), qRgb(255, 0, 0));
+    ASSERT_TRUE(canvas.dc);
+    EXPECT_EQ(painter.pen().color(), QColor(0, 0, 255));
+
+    canvas.dc->drawLine(QPointF(10, 20), QPointF(30, 20));
+    EXPECT_EQ(image.pixel(20, 20), qRgb(255, 0, 0));
+
+    canvas.SetPen(PS_SOLID, 0, RGB(0, 255, 0));
+    canvas.dc.DeferPens(false);
+    EXPECT_EQ(painter.pen().color(), QColor(0, 255, 0));
+
+    canvas.dc.DeferPens(true);
+    canvas.SetPen(PS_SOLID, 0, RGB(0, 0, 9));
+    QImage other(8, 8, QImage::Format_RGB32);
+    QPainter otherPainter(&other);
+    canvas.dc = &otherPainter;
+    EXPECT_EQ(painter.pen().color(), QColor(0, 0, 9));
+    EXPECT_EQ(otherPainter.pen().color(), QColor(Qt::black));
+    canvas.dc.DeferPens(false);
+    canvas.dc = &painter;
+    canvas.EndDraw();
+}
+
+// In a drawing loop the painter's state is checked once until the painter
+// is used again: a clip set through it must still stop the direct lines.
+TEST_F(CanvasFixture, ClipSetInALoopStopsLaterLines)
+{
+    canvas.BeginDraw();
+    canvas.dc.DeferPens(true);
+    canvas.SetPen(PS_SOLID, 0, RGB(255, 0, 0));
+    canvas.MoveTo(QPointF(0, 10));
+    canvas.LineTo(QPointF(100, 10));
+    EXPECT_EQ(image.pixel(50, 10), qRgb(255, 0, 0));
+    canvas.dc->setClipRect(QRect(0, 0, 40, 120));
+    canvas.MoveTo(QPointF(0, 20));
+    canvas.LineTo(QPointF(100, 20));
+    EXPECT_EQ(image.pixel(20, 20), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(50, 20), qRgb(255, 255, 255));
+    canvas.dc.DeferPens(false);
+    canvas.EndDraw();
 }

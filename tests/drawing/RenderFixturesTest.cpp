@@ -2,17 +2,24 @@
 // drawing loop was made fast stay exactly as they were, and lines written
 // straight to an image's pixels match the painter's own pixel for pixel.
 #include "core/ViewTransform.h"
+#include "drawing/annotation/DimensionData.h"
 #include "drawing/element/Element.h"
+#include "drawing/element/TextPayload.h"
+#include "drawing/list/BlockDefinition.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/Layer.h"
 #include "drawing/list/LayerTable.h"
+#include "drawing/list/NamedItemArray.h"
 #include "drawing/render/DrawCanvas.h"
 #include "drawing/styles/ColorTable.h"
+#include "drawing/styles/HatchStyleLibrary.h"
 #include "drawing/styles/LineType.h"
 #include "drawing/styles/LineTypeTable.h"
 #include "drawing/styles/LineweightTable.h"
 
+#include "../../bench/fixtures/MixedDrawing.h"
 #include "DrawingTestSupport.h"
+#include "RegionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +125,120 @@ std::unique_ptr<CDDKCurves> SampleDrawing()
     return list;
 }
 
+// The annotation and block kinds beside the curves: texts from legible to a
+// pixel high, solid, see-through and hatched regions, linear and radial
+// dimensions, inserts of a block holding curves and a text, some selected,
+// at four sizes from a full cell down to a sixteenth of one.
+std::unique_ptr<CDDKCurves> EveryKindDrawing(CHatchStyleLibrary& hatches, CTextStyle& textStyle,
+                                             CDimStyle& dimStyle)
+{
+    auto list = std::make_unique<CDDKCurves>();
+    textStyle.name = "Standard";
+    textStyle.face = "Arial";
+    dimStyle.textHeight = 5.0f;
+    dimStyle.arrowSize = 2.0f;
+    dimStyle.textGap = 2.0f;
+    dimStyle.extBeyondDimLine = 2.0f;
+    dimStyle.extOffsetFromOrigin = 1.0f;
+    dimStyle.linearDecimals = 2;
+    dimStyle.textStyle.face = "Arial";
+    dimStyle.dimLineColor = 1;
+    dimStyle.extLineColor = 3;
+    CHatchStyle hatch;
+    hatch.name = "Lines";
+    CHatchLine& family = hatch.lines.AddNew();
+    family.spacing = 3.0;
+    family.angle = 0.7;
+    family.color = 4;
+    hatches.Add(hatch);
+    CLineType dashed("Dashed");
+    dashed.solid = 0;
+    dashed.steps.AddPoint(3, 0, 1);
+    dashed.steps.AddPoint(1.5, 0, 0);
+    dashed.UpdatePatternLength();
+    const auto dashedIndex = int16_t(list->GetLineTypeTable()->Add(dashed));
+
+    CBlockDefinition* block = list->GetNamedItems()->AddSorted(list.get(), "Mark");
+    block->name = "Mark";
+    AppendLine(*block->content, -10, -10, 10, 10)->SetColor(2);
+    block->content->AddNew()->SetCircle(0, 0, 8);
+    CTextDescriptor label;
+    label.text = "M";
+    label.insertion = {-3.0, -12.0};
+    label.height = 4.0;
+    label.alignment = 2;
+    label.style = &textStyle;
+    block->content->AddNew()->MakeText(label);
+    block->content->RecalcExtents(false);
+
+    int n = 0;
+    for (const double scale : {1.0, 0.5, 0.25, 0.0625}) {
+        for (int cell = 0; cell < 10; ++cell, ++n) {
+            const double x = 5 + 40 * cell, y = 200 - 250 * (1 - scale) * 0.8, s = 30 * scale;
+            const auto at = [&](double u, double v) { return CPointListPoint(x + u * s, y + v * s); };
+            CElement* e = list->AddNew();
+            switch (cell) {
+            case 0: {
+                CTextDescriptor d;
+                d.text = "Fuselage 12";
+                d.insertion = at(0, 0.2);
+                d.height = 6 * scale;
+                d.angle = n % 2 ? 0.3 : 0.0;
+                d.alignment = 2;
+                d.style = &textStyle;
+                e->MakeText(d);
+                break;
+            }
+            case 1:
+            case 2:
+            case 3: {
+                CElement outline;
+                MakeClosedPolyline(outline, {{x, y}, {x + s, y}, {x + s, y + s}, {x + s * 0.3, y + s * 0.7}});
+                if (!e->MakeRegion(&outline, true, false, nullptr))
+                    return nullptr;
+                e->SetRegionFillColor(uint16_t(2 + cell));
+                if (cell == 2)
+                    e->SetRegionTransparency(40);
+                if (cell == 3)
+                    e->SetRegionHatch(0);
+                break;
+            }
+            case 4:
+                e->MakeLinearDimension(at(0, 0), at(1, 0), at(0.5, 0.6), 0.0, 1, 0.0, 0, "", &dimStyle,
+                                       nullptr);
+                break;
+            case 5:
+                e->MakeRadialDimension(at(0.5, 0.5), at(1, 0.5), at(0.9, 0.9), 0.0, 0, "", &dimStyle, 0);
+                break;
+            case 6:
+                if (!e->MakeBlockInsert(block, list.get(), at(0.5, 0.5), 0, 0, scale, scale, 0.4 * n))
+                    return nullptr;
+                break;
+            case 7:
+                e->MakePolyline(x, y);
+                e->AddVertex(x + s, y);
+                e->AppendArc3(x + s, y, x + s * 1.3, y + s * 0.5, x + s, y + s);
+                e->AddVertex(x, y + s);
+                e->SetCurve(e->DetachCurve(), false, ELEM_POLYLINE);
+                e->SetLineType(dashedIndex);
+                break;
+            case 8:
+                e->SetArcCenter(x + s / 2, y + s / 2, s / 2, 0.2, 4.0, 1);
+                e->SetLineWeight(int16_t(50));
+                break;
+            default:
+                e->SetCircle(x + s / 2, y + s / 2, s / 2);
+                break;
+            }
+            e->SetColor(int16_t(1 + n % 7));
+            if (n % 3 == 1)
+                e->SetSelected(true, 1);
+        }
+    }
+    list->RecalcExtents(false);
+    return list;
+}
+
 enum class Painter { Plain, Translated, HalfPixel, Clipped };
 
 struct View {
@@ -138,9 +259,10 @@ const View kViews[] = {
     {"origin", CDoubleRect(-6, 12, 14, -4), Painter::Plain, QImage::Format_RGB32},
 };
 
-QImage Render(CDDKCurves& list, const View& v, bool direct)
+QImage Render(CDDKCurves& list, const View& v, bool direct, QSize size = QSize(640, 400),
+              CHatchStyleLibrary* hatches = nullptr)
 {
-    QImage image(640, 400, v.format);
+    QImage image(size, v.format);
     image.fill(Qt::white);
     QPainter painter(&image);
     if (v.painter == Painter::Translated)
@@ -150,8 +272,9 @@ QImage Render(CDDKCurves& list, const View& v, bool direct)
     else if (v.painter == Painter::Clipped)
         painter.setClipRect(QRect(60, 40, 500, 300));
     CViewTransform view;
-    view.FitRect(RECT{0, 0, 640, 400}, v.world, true, 0);
-    const CDoubleRect visible = view.DeviceRectToWorld(RECT{0, 0, 640, 400});
+    const RECT device{0, 0, size.width(), size.height()};
+    view.FitRect(device, v.world, true, 0);
+    const CDoubleRect visible = view.DeviceRectToWorld(device);
     CColorTable palette;
     CLineweightTable weights;
     CDrawCanvas canvas;
@@ -161,6 +284,7 @@ QImage Render(CDDKCurves& list, const View& v, bool direct)
     canvas.colorTable = &palette;
     canvas.lineTypes = list.GetLineTypeTable();
     canvas.lineWeights = &weights;
+    canvas.hatchStyles = hatches;
     canvas.directPixels = direct;
     canvas.BeginDraw();
     list.Draw(canvas);
@@ -213,3 +337,39 @@ TEST(RenderFixtures, MixedDrawingKeepsItsPixels)
 }
 
 } // namespace
+
+// Pixel hashes of the drawing of every kind taken before the drawing loop
+// was last made faster, at each view.
+TEST(RenderFixtures, EveryKindKeepsItsPixels)
+{
+    const uint64_t expected[] = {0xea8cfd0c6233a5c3, 0xf27f9c82293da903, 0x931da54b12583bec,
+                                 0xe7af680722a9a9f3, 0x754ddf1fe4a6c102, 0x7e0734b2820cc200,
+                                 0x8be6a23c6a672383};
+    CHatchStyleLibrary hatches;
+    CTextStyle textStyle;
+    CDimStyle dimStyle;
+    std::unique_ptr<CDDKCurves> list = EveryKindDrawing(hatches, textStyle, dimStyle);
+    ASSERT_NE(list, nullptr);
+    for (size_t i = 0; i < std::size(kViews); ++i) {
+        const uint64_t h = PixelHash(Render(*list, kViews[i], true, QSize(640, 400), &hatches));
+        EXPECT_EQ(h, expected[i]) << kViews[i].name << std::hex << " 0x" << h;
+    }
+}
+
+// The render benchmark's drawing at its size, whole and zoomed on a
+// hundredth of it, as hashed before the loop was last made faster.
+TEST(RenderFixtures, BenchmarkDrawingKeepsItsPixels)
+{
+    CDDKCurves list;
+    FillMixedDrawing(list, 100000, 4000.0, 2250.0);
+    const View views[] = {
+        {"whole", CDoubleRect(0, 2250, 4000, 0), Painter::Plain, QImage::Format_RGB32},
+        {"hundredth", CDoubleRect(1800, 1125 + 112.5, 2200, 1125 - 112.5), Painter::Plain,
+         QImage::Format_RGB32},
+    };
+    const uint64_t expected[] = {0x761eeffeae9fe15c, 0x6e1a7778eb33c7a9};
+    for (size_t i = 0; i < std::size(views); ++i) {
+        const uint64_t h = PixelHash(Render(list, views[i], true, QSize(1920, 1080)));
+        EXPECT_EQ(h, expected[i]) << views[i].name << std::hex << " 0x" << h;
+    }
+}

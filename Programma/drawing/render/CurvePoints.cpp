@@ -46,23 +46,31 @@ void AppendArcChordPoints(CDrawCanvas& canvas, double cx, double cy, double radi
         return canvas.ToDevice(cx + radius * std::cos(a), cy + radius * std::sin(a));
     };
     const double c0 = std::cos(start), s0 = std::sin(start);
-    if (!skipStart)
-        out << canvas.ToDevice(cx + radius * c0, cy + radius * s0);
     // Steps strictly before the end, then the end itself; the radius vector
-    // is turned step by step rather than every angle taken anew.
+    // is turned step by step rather than every angle taken anew. The points
+    // are counted first and written in place: an append each costs more
+    // than working them out.
+    int steps = 0;
+    while ((steps + 1) * step < total && steps + 1 <= 1000)
+        ++steps;
+    qsizetype w = out.size();
+    out.resize(w + (skipStart ? 0 : 1) + steps + 1);
+    QPointF* points = out.data();
+    if (!skipStart)
+        points[w++] = canvas.ToDevice(cx + radius * c0, cy + radius * s0);
     static const LargestTurn largest;
     const int way = sign < 0 ? 1 : 0;
     const bool largestStep = step == kLargestStep;
     const double c = largestStep ? largest.c[way] : std::cos(sign * step);
     const double s = largestStep ? largest.s[way] : std::sin(sign * step);
     double ux = radius * c0, uy = radius * s0;
-    for (int i = 1; i * step < total && i <= 1000; ++i) {
+    for (int i = 1; i <= steps; ++i) {
         const double vx = ux * c - uy * s;
         uy = ux * s + uy * c;
         ux = vx;
-        out << canvas.ToDevice(cx + ux, cy + uy);
+        points[w++] = canvas.ToDevice(cx + ux, cy + uy);
     }
-    out << at(start + sign * total);
+    points[w] = at(start + sign * total);
 }
 
 bool AppendPolylinePoints(CDrawCanvas& canvas, const GkCurve* curve, QPolygonF& out)
@@ -87,7 +95,18 @@ bool AppendPolylinePoints(CDrawCanvas& canvas, const GkCurve* curve, QPolygonF& 
     int32_t direction = 1;
     if (!data->more) {
         // One block of vertices, the usual case: its segments read directly.
-        for (int i = 0; i + 1 < data->count; ++i) {
+        // The ends of straight segments are written in place up to the first
+        // arc, the rest appended.
+        qsizetype w = out.size();
+        out.resize(w + data->count - 1);
+        int i = 0;
+        for (QPointF* points = out.data(); i + 1 < data->count; ++i) {
+            if (std::fabs(4 * data->vertices[i].bulge) > straight)
+                break;
+            points[w++] = canvas.ToDevice(data->vertices[i + 1].x, data->vertices[i + 1].y);
+        }
+        out.resize(w);
+        for (; i + 1 < data->count; ++i) {
             if (!(std::fabs(4 * data->vertices[i].bulge) > straight)) {
                 out << canvas.ToDevice(data->vertices[i + 1].x, data->vertices[i + 1].y);
                 continue;

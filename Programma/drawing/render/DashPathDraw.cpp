@@ -12,10 +12,17 @@
 
 namespace {
 
+// The chord angle of the last radius in pixels: a dashed arc or circle
+// draws its dashes at one radius.
+struct ChordStep {
+    double pixels = -1.0;
+    double step = 0.0;
+};
+
 // Draws an arc as chords straying at most half a pixel from it, at most
 // 1000; false when it is too small to be more than one pixel.
 bool DrawArc(CDrawCanvas& canvas, double cx, double cy, double radius, double start, double sweep,
-             QPainterPath* border)
+             QPainterPath* border, ChordStep& last)
 {
     const double pixels = canvas.LengthToPixels(radius);
     const auto at = [&](double a) {
@@ -25,8 +32,12 @@ bool DrawArc(CDrawCanvas& canvas, double cx, double cy, double radius, double st
         canvas.SetPixel(at(start), canvas.penColor);
         return false;
     }
-    const double n = std::max(pixels, 1.0);
-    double step = std::min(2.0 * std::acos(1.0 - 0.5 / n), 0.785);
+    if (pixels != last.pixels) {
+        const double n = std::max(pixels, 1.0);
+        last.step = std::min(2.0 * std::acos(1.0 - 0.5 / n), 0.785);
+        last.pixels = pixels;
+    }
+    double step = last.step;
     if (std::abs(sweep) / 1000.0 >= step)
         step = std::abs(sweep) / 1000.0;
     step = std::copysign(step, sweep);
@@ -56,8 +67,13 @@ void CDashPath::Draw(CDrawCanvas& canvas, const CElement& element) const
     COLORREF borderColor = canvas.penColor;
     // The border pieces since the last fill: a fill paints their enclosed
     // area odd-even, which works on printers and PDF as well as on screen.
+    // Its fill rule is set where it is filled: setting it on an empty path
+    // would allocate for every dashed element, most of which have no border.
     QPainterPath border;
-    border.setFillRule(Qt::OddEvenFill);
+    ChordStep chordStep;
+    // Pieces set pens and draw lines, fills and characters: only a
+    // character moves the painter's transform.
+    canvas.HoldPixelState();
 
     for (const CDashPiece& piece : pieces) {
         if (piece.type != CDashPiece::LineTo && piece.type != CDashPiece::Fill) {
@@ -115,7 +131,7 @@ void CDashPath::Draw(CDrawCanvas& canvas, const CElement& element) const
                 borderColor = canvas.penColor;
             const bool drawn = DrawArc(canvas, x1, y1, piece.value5, circle ? 0.0 : piece.value3,
                                        circle ? 6.283185307179586 : piece.value4,
-                                       piece.type == CDashPiece::BorderArc ? &border : nullptr);
+                                       piece.type == CDashPiece::BorderArc ? &border : nullptr, chordStep);
             ok = piece.type != CDashPiece::BorderArc || drawn;
             break;
         }
@@ -124,10 +140,10 @@ void CDashPath::Draw(CDrawCanvas& canvas, const CElement& element) const
             const double h = canvas.LengthToPixels(piece.value4);
             if (canvas.drawFills && canvas.dc && w >= 4 && h > 3 && !border.isEmpty()) {
                 const COLORREF fill = piece.color < 0 ? borderColor : palette->GetColor(piece.color);
+                border.setFillRule(Qt::OddEvenFill);
                 canvas.dc->fillPath(border, ToQColor(fill));
             }
             border.clear();
-            border.setFillRule(Qt::OddEvenFill);
             break;
         }
         case CDashPiece::Pen: {
@@ -149,12 +165,15 @@ void CDashPath::Draw(CDrawCanvas& canvas, const CElement& element) const
                     canvas.dc->translate(p);
                     canvas.dc->rotate(-piece.value5 * 57.29577951308232);
                 }
+                canvas.ReleasePixelState();
                 canvas.dc->drawText(QPointF(0, 0), QString(QChar(piece.type)));
                 canvas.ApplyWorldTransform();
+                canvas.HoldPixelState();
             }
             break;
         }
         if (!ok)
             allDrawn = false;
     }
+    canvas.ReleasePixelState();
 }

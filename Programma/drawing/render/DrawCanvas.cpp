@@ -56,7 +56,7 @@ CColorTable& ProgramPalette()
 
 CDrawCanvas::CDrawCanvas()
 {
-    pen.setCosmetic(true);
+    defaultPen.setCosmetic(true);
 }
 
 struct CDrawCanvas::PenCache {
@@ -315,9 +315,8 @@ void CDrawCanvas::ApplyPen()
 {
     if (!pens)
         pens = std::make_unique<PenCache>();
-    pen = pens->Get(penStyle, penWidth, penColor);
-    if (dc)
-        dc->setPen(pen);
+    currentPen = &pens->Get(penStyle, penWidth, penColor);
+    dc.SetPen(*currentPen);
 }
 
 void CDrawCanvas::SelectBrush(COLORREF color)
@@ -420,31 +419,43 @@ double CDrawCanvas::LengthToPixels(double length) const
     return view ? std::abs(length * view->scaleX) : std::abs(length);
 }
 
-void CDrawCanvas::PrefetchPixels(double x1, double y1, double x2, double y2) const
+void CDrawCanvas::HoldPixelState()
 {
-    if (directPixels && pixelLines && pixelLines->Usable() && pixelLines->Painter() == dc)
-        pixelLines->Prefetch(ToDevice(x1, y1), ToDevice(x2, y2));
+    stateHeld = false;
+    heldState = DirectPixelState();
+    stateHeld = true;
 }
 
 CPixelLines* CDrawCanvas::DirectPixelState()
 {
+    if (stateHeld)
+        return heldState;
     if (!directPixels || !dc)
         return nullptr;
+    // In a drawing loop, the painter's state is checked again only after
+    // the painter was used: its state changes through it alone there.
+    QPainter* painter = dc.Raw();
+    if (dc.Deferring() && checkedPainter == painter && checkedUses == dc.Uses())
+        return checkedState;
     // Bound again whenever the painter changes (a symbol drawn into an
     // image of its own swaps it) or begins anew on another device.
     if (!pixelLines)
         pixelLines = std::make_unique<CPixelLines>();
-    if (pixelLines->Painter() != dc || pixelLines->Engine() != dc->paintEngine())
-        pixelLines->Attach(*dc);
+    checkedPainter = painter;
+    checkedUses = dc.Uses();
+    checkedState = nullptr;
+    if (pixelLines->Painter() != painter || pixelLines->Engine() != painter->paintEngine())
+        pixelLines->Attach(*painter);
     if (!pixelLines->Usable() || !pixelLines->FollowPainterState())
         return nullptr;
-    return pixelLines.get();
+    checkedState = pixelLines.get();
+    return checkedState;
 }
 
 CPixelLines* CDrawCanvas::DirectLines()
 {
     CPixelLines* lines = DirectPixelState();
-    return lines && lines->FollowPainter() ? lines : nullptr;
+    return lines && lines->FollowPen(dc.NextPen()) ? lines : nullptr;
 }
 
 void CDrawCanvas::LineTo(QPointF p)

@@ -3,6 +3,7 @@
 #include "core/ColorRefQt.h"
 #include "core/DoubleRect.h"
 #include "core/ViewTransform.h"
+#include "drawing/render/CanvasPainter.h"
 
 #include <QColor>
 #include <QFont>
@@ -101,10 +102,8 @@ public:
         return {double(view->ToDeviceX(x)), double(view->ToDeviceY(y))};
     }
     double LengthToPixels(double length) const;
-    // A hint only: fetches the image's pixels under a world box soon drawn.
-    void PrefetchPixels(double x1, double y1, double x2, double y2) const;
 
-    QPainter* dc = nullptr;
+    CCanvasPainter dc;
     const CViewTransform* view = nullptr;
     const CDoubleRect* visibleRect = nullptr;
     int drawInfiniteLines = 1;
@@ -194,11 +193,19 @@ public:
     int showRegionEnds = 0;
     int showRegionArrows = 0;
 
-    // The painter's current pen and the current position of LineTo.
-    QPen pen;
+    // The painter's current pen, held by the pen cache rather than copied
+    // at every change of colour.
+    const QPen& Pen() const { return *currentPen; }
+    // The current position of LineTo.
     QPointF position;
     QFont font;
     bool hasFont = false;
+
+    // While held, the painter's clip, hints, opacity and transform are taken
+    // as checked when the hold began: for a run of lines, arcs and pens that
+    // leaves them alone. Release before anything that may change them.
+    void HoldPixelState();
+    void ReleasePixelState() { stateHeld = false; }
 
 private:
     void ApplyPen();
@@ -206,10 +213,18 @@ private:
     CPixelLines* DirectLines();
     CPixelLines* DirectPixelState();
     std::unique_ptr<CPixelLines> pixelLines;
+    // The last check of the painter's state, for a drawing loop.
+    const QPainter* checkedPainter = nullptr;
+    unsigned checkedUses = 0;
+    CPixelLines* checkedState = nullptr;
+    bool stateHeld = false;
+    CPixelLines* heldState = nullptr;
     // The pens made so far, by style, width and colour: drawings cycle
     // through a few, and a pen made once is set again as it is.
     struct PenCache;
     std::unique_ptr<PenCache> pens;
+    QPen defaultPen;
+    const QPen* currentPen = &defaultPen;
     // Rotation, view offset and device position of a placed text or picture.
     QTransform Placement(double x, double y, double angle) const;
     bool savedState = false;

@@ -15,10 +15,14 @@ template <class DrawOne> void DrawLoop(CDDKCurves& list, CDrawCanvas& canvas, Dr
     const int drawPrintArea = canvas.drawPrintArea;
     canvas.layers = list.GetLayerTable();
     canvas.drawPrintArea = 0;
+    // Most elements set a pen of their own colour and have the canvas write
+    // their lines: the painter gets a pen only when it draws.
+    const bool penDeferred = canvas.dc.DeferPens(true);
     // Elements lie scattered over the heap: each is asked for a few elements
     // ahead, so that its fields are near when its turn comes.
-    // Its curve's box is asked for first: that goes out when the element
-    // itself has arrived.
+    // Its curve is asked for next, once the element has arrived, then the
+    // curve's data and, for a polyline, its vertices: each step follows a
+    // pointer the step before brought in.
     constexpr size_t kAhead = 8;
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
@@ -30,12 +34,15 @@ template <class DrawOne> void DrawLoop(CDDKCurves& list, CDrawCanvas& canvas, Dr
             if (CElement* nearer = list[i + kAhead / 2])
                 if (const GkCurve* curve = nearer->GetCurve(1))
                     __builtin_prefetch(curve);
-        // The next element's pixels are asked for while this one is drawn.
+        if (i + kAhead / 4 < n)
+            if (CElement* near = list[i + kAhead / 4])
+                if (const GkCurve* curve = near->GetCurve(1))
+                    __builtin_prefetch(curve->data);
         if (i + 1 < n)
             if (CElement* next = list[i + 1])
                 if (const GkCurve* curve = next->GetCurve(1))
-                    canvas.PrefetchPixels(curve->box.min.x, curve->box.min.y, curve->box.max.x,
-                                          curve->box.max.y);
+                    if (curve->type == GK_TYPE_POLYLINE && curve->data)
+                        __builtin_prefetch(static_cast<const GkPolylineData*>(curve->data)->vertices);
         CElement* element = list[i];
         if (element && element->GetEraseMark() <= 0)
             drawOne(*element);
@@ -49,6 +56,7 @@ template <class DrawOne> void DrawLoop(CDDKCurves& list, CDrawCanvas& canvas, Dr
             drawOne(*area);
         }
     }
+    canvas.dc.DeferPens(penDeferred);
 }
 
 } // namespace

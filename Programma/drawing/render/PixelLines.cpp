@@ -111,9 +111,12 @@ bool CPixelLines::FollowPainterState()
 
 bool CPixelLines::FollowPainter()
 {
-    if (!FollowPainterState())
-        return false;
-    QPen& pen = const_cast<QPen&>(m_painter->pen());
+    return FollowPainterState() && FollowPen(m_painter->pen());
+}
+
+bool CPixelLines::FollowPen(const QPen& given)
+{
+    QPen& pen = const_cast<QPen&>(given);
     PenCheck* found = nullptr;
     if (m_current && m_current->pen.data_ptr() == pen.data_ptr()) {
         found = m_current;
@@ -218,24 +221,6 @@ void CPixelLines::FillPixel(QPointF p, uint32_t argb)
             m_bits[qsizetype(y) * m_stride + x] = argb;
 }
 
-void CPixelLines::Prefetch(QPointF a, QPointF b) const
-{
-    const QPointF p = Map(a), q = Map(b);
-    // A NaN fails the comparisons below and asks for nothing.
-    const double left = std::max(std::min(p.x(), q.x()), double(m_clip.left()));
-    const double right = std::min(std::max(p.x(), q.x()), double(m_clip.right()));
-    const double top = std::max(std::min(p.y(), q.y()), double(m_clip.top()));
-    const double bottom = std::min(std::max(p.y(), q.y()), double(m_clip.bottom()));
-    constexpr double kRows = 64, kColumns = 64;
-    if (!(left <= right && top <= bottom && right - left <= kColumns && bottom - top <= kRows))
-        return;
-    constexpr int kLine = 64 / sizeof(uint32_t);
-    const int x1 = int(left) & ~(kLine - 1), x2 = int(right), y2 = int(bottom);
-    for (int y = int(top); y <= y2; ++y)
-        for (int x = x1; x <= x2; x += kLine)
-            __builtin_prefetch(m_bits + qsizetype(y) * m_stride + x, 1);
-}
-
 // Cuts the segment to the device widened by a pixel each side; true when
 // nothing of it is left (or its ends are not finite). Where an end is cut
 // off, the run it ends no longer joins the next.
@@ -278,7 +263,7 @@ bool CPixelLines::ClipToDevice(double& x1, double& y1, double& x2, double& y2)
 // One segment: cut to the device, brought to 26.6 fixed point and drawn as a
 // run along its major axis. Returns false only when the segment was drawn as
 // nothing although it is long enough to matter to a polyline's next start.
-bool CPixelLines::Stroke(double rx1, double ry1, double rx2, double ry2, int caps)
+inline bool CPixelLines::Stroke(double rx1, double ry1, double rx2, double ry2, int caps)
 {
     const bool drew = std::abs(rx2 - rx1) + std::abs(ry2 - ry1) >= 1.0;
     // Mostly both ends lie on the device (a NaN fails every comparison).
@@ -296,7 +281,7 @@ bool CPixelLines::Stroke(double rx1, double ry1, double rx2, double ry2, int cap
 
 // The run along the major axis m (y when alongY), the minor coordinate n
 // stepping in 16.16; true when it drew.
-template <bool alongY> bool CPixelLines::Run(int m1, int n1, int m2, int n2, int caps)
+template <bool alongY> inline bool CPixelLines::Run(int m1, int n1, int m2, int n2, int caps)
 {
     const auto at = [](int major, int64_t minor) {
         return alongY ? Pixel{int(minor >> 16), major} : Pixel{major, int(minor >> 16)};

@@ -32,6 +32,9 @@ public:
     bool FollowPainter();
     // The same without the pen: a one-pixel rectangle fill.
     bool FollowPainterState();
+    // The pen part alone, for a caller that has just checked the state: the
+    // pen the painter has, or will have by the time it draws.
+    bool FollowPen(const QPen& pen);
 
     // As QPainter::drawLine, drawPolyline (two points or more) and drawPoint.
     void Line(QPointF a, QPointF b);
@@ -39,10 +42,6 @@ public:
     void Point(QPointF p);
     // As QPainter::fillRect of the 1 x 1 rectangle at p in an opaque colour (0xAARRGGBB).
     void FillPixel(QPointF p, uint32_t argb);
-    // Asks for the image's cache lines under the device rectangle of a
-    // small element about to be drawn, so that its pixels are written
-    // without waiting on memory; larger rectangles are passed over.
-    void Prefetch(QPointF a, QPointF b) const;
 
 private:
     struct Pixel {
@@ -57,8 +56,9 @@ private:
     }
     void StartRun();
     bool ClipToDevice(double& x1, double& y1, double& x2, double& y2);
-    bool Stroke(double x1, double y1, double x2, double y2, int caps);
-    template <bool alongY> bool Run(int m1, int n1, int m2, int n2, int caps);
+    // Inlined into the polyline loop: its calls cost as much as its checks.
+    [[gnu::always_inline]] inline bool Stroke(double x1, double y1, double x2, double y2, int caps);
+    template <bool alongY> [[gnu::always_inline]] inline bool Run(int m1, int n1, int m2, int n2, int caps);
     void FindLastPixel(double x1, double y1, double x2, double y2);
 
     QPainter* m_painter = nullptr;
