@@ -102,8 +102,11 @@ bool CIniStore::Parse(std::string text)
         m_sections[current].entries.push_back(
             Entry{spanOf(TrimBlanksView(line.substr(0, eq))), spanOf(line.substr(eq + 1))});
     }
-    for (const Section& section : m_sections)
+    for (const Section& section : m_sections) {
         SortEntries(section, false);
+        // What the growth left spare is given back to the records read next.
+        section.entries.shrink_to_fit();
+    }
     return textBeforeSections && m_liveSections == 0;
 }
 
