@@ -5,7 +5,9 @@
 #include "core/TextFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -70,6 +72,18 @@ std::string OneIniLine(std::string text)
 size_t IniLineEnd(std::string_view text, size_t start, size_t* next)
 {
     size_t end = std::min(start, text.size());
+    // Eight bytes at a time: a byte is CR or LF where x ^ CR or x ^ LF has
+    // a zero byte; the lowest byte flagged is the first such (little-endian).
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    const auto zeroBytes = [](uint64_t v) { return (v - ones) & ~v & highs; };
+    if constexpr (std::endian::native == std::endian::little)
+        for (uint64_t word = 0; end + 8 <= text.size(); end += 8) {
+            std::memcpy(&word, text.data() + end, 8);
+            if (const uint64_t found = zeroBytes(word ^ (ones * '\n')) | zeroBytes(word ^ (ones * '\r'))) {
+                end += size_t(std::countr_zero(found)) / 8;
+                break;
+            }
+        }
     while (end < text.size() && text[end] != '\n' && text[end] != '\r')
         ++end;
     size_t after = end;

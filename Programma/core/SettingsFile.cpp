@@ -3,6 +3,7 @@
 #include "core/AtomicFile.h"
 #include "core/FileException.h"
 #include "core/IniDocument.h"
+#include "core/IniStore.h"
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
 #include "core/ProgramGlobals.h"
@@ -27,20 +28,7 @@ bool isUnreadable(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 || errno != ENOENT;
 }
 
-bool isHeader(std::string_view line)
-{
-    if (line.empty() || line[0] != '[')
-        return false;
-    size_t last = line.find_last_not_of(" \t\r\n");
-    return last != std::string_view::npos && last > 0 && line[last] == ']';
-}
-
 } // namespace
-
-bool SettingsNameLess::operator()(const std::string& a, const std::string& b) const
-{
-    return CompareNoCase(a, b) < 0;
-}
 
 void CSettingsFile::SetProgramName(const std::string& name)
 {
@@ -63,29 +51,18 @@ CSettingsFile::CSettingsFile(const std::string& path, int inMemory)
     if (inMemory == kDocumentMode || inMemory == kStoreDocumentMode)
         m_document = std::make_unique<CIniDocument>(
             inMemory == kStoreDocumentMode ? CIniDocument::Syntax::Store : CIniDocument::Syntax::Profile);
+    else if (inMemory)
+        m_store = std::make_unique<CIniStore>();
 }
 
 CSettingsFile::~CSettingsFile() = default;
-
-int CSettingsFile::SelectSection(const std::string& name, int create)
-{
-    if (m_currentSection && *m_currentName == name)
-        return 1;
-    std::string trimmed = TrimBlanks(name);
-    auto it = m_sections.find(trimmed);
-    if (it == m_sections.end() && create)
-        it = m_sections.emplace(trimmed, CSettingsSection{}).first;
-    m_currentSection = it == m_sections.end() ? nullptr : &it->second;
-    m_currentName = it == m_sections.end() ? nullptr : &it->first;
-    return m_currentSection ? 1 : 0;
-}
 
 int CSettingsFile::CountKeys(const std::string& section)
 {
     if (m_document)
         return m_document->CountKeys(section);
     if (m_inMemory)
-        return SelectSection(section, 0) ? int(m_currentSection->entries.size()) : 0;
+        return m_store->CountKeys(section);
     CIniDocument ini;
     ini.Load(m_strFilePath);
     return ini.CountKeys(section);
@@ -96,39 +73,18 @@ int CSettingsFile::CountSections()
     if (m_document)
         return m_document->CountSections();
     if (m_inMemory)
-        return int(m_sections.size());
+        return m_store->CountSections();
     CIniDocument ini;
     ini.Load(m_strFilePath);
     return ini.CountSections();
 }
-
-namespace {
-
-// The numbers of the names of a map ordered without case that are prefix +
-// n + suffix; ascending.
-template <class Map>
-std::vector<int> NumberedNames(const Map& map, const std::string& prefix, const std::string& suffix)
-{
-    std::vector<int> numbers;
-    for (auto it = map.lower_bound(prefix); it != map.end() && StartsWithFolded(it->first, prefix); ++it) {
-        const std::string_view rest = std::string_view(it->first).substr(prefix.size());
-        size_t digits = 0;
-        const std::optional<int> number = ItemNumber(rest, &digits);
-        if (number && CompareFolded(rest.substr(digits), suffix) == 0)
-            numbers.push_back(*number);
-    }
-    std::sort(numbers.begin(), numbers.end());
-    return numbers;
-}
-
-} // namespace
 
 std::vector<int> CSettingsFile::NumberedSections(const std::string& prefix)
 {
     if (m_document)
         return m_document->NumberedSections(prefix);
     if (m_inMemory)
-        return NumberedNames(m_sections, prefix, {});
+        return m_store->NumberedSections(prefix);
     CIniDocument ini;
     ini.Load(m_strFilePath);
     return ini.NumberedSections(prefix);
@@ -139,11 +95,8 @@ std::vector<int> CSettingsFile::NumberedKeys(const std::string& section, const s
 {
     if (m_document)
         return m_document->NumberedKeys(section, prefix, suffix);
-    if (m_inMemory) {
-        if (!SelectSection(section, 0))
-            return {};
-        return NumberedNames(m_currentSection->entries, prefix, suffix);
-    }
+    if (m_inMemory)
+        return m_store->NumberedKeys(section, prefix, suffix);
     CIniDocument ini;
     ini.Load(m_strFilePath);
     return ini.NumberedKeys(section, prefix, suffix);
@@ -156,10 +109,7 @@ void CSettingsFile::RemoveStaleSections(const std::string& prefix, int count)
         return;
     }
     if (m_inMemory) {
-        for (int n : NumberedNames(m_sections, prefix, {}))
-            if (n >= count)
-                m_sections.erase(prefix + std::to_string(n));
-        m_currentSection = nullptr;
+        m_store->RemoveNumberedSections(prefix, [count](int n) { return n >= count; });
         return;
     }
     CIniDocument ini;
@@ -183,16 +133,7 @@ void CSettingsFile::RemoveStaleItems(const std::string& section, const std::stri
         return n >= count && IsItemField(field, fields);
     };
     if (m_inMemory) {
-        if (!SelectSection(section, 0))
-            return;
-        auto& entries = m_currentSection->entries;
-        for (auto it = entries.lower_bound(prefix);
-             it != entries.end() && StartsWithFolded(it->first, prefix);) {
-            size_t digits = 0;
-            const std::string_view rest = std::string_view(it->first).substr(prefix.size());
-            const std::optional<int> n = ItemNumber(rest, &digits);
-            it = n && stale(*n, rest.substr(digits)) ? entries.erase(it) : std::next(it);
-        }
+        m_store->RemoveNumberedKeys(section, prefix, stale);
         return;
     }
     CIniDocument ini;
@@ -210,20 +151,17 @@ void CSettingsFile::RemoveCopiesOfWrittenKeys()
         m_document->RemoveCopiesOfWrittenKeys();
 }
 
-CSettingsEntry* CSettingsFile::FindEntry(const std::string& section, const std::string& key)
+std::optional<std::string_view> CSettingsFile::Find(const std::string& section, const std::string& key) const
 {
-    if (!SelectSection(section, 0))
-        return nullptr;
-    auto it = m_currentSection->entries.find(TrimBlanks(key));
-    return it == m_currentSection->entries.end() ? nullptr : &it->second;
+    return m_store->Get(section, key);
 }
 
 std::string CSettingsFile::GetString(const std::string& section, const std::string& key,
                                      const std::string& defaultValue)
 {
     if (m_inMemory == 1) {
-        CSettingsEntry* entry = FindEntry(section, key);
-        return entry ? entry->value : defaultValue;
+        const auto value = Find(section, key);
+        return value ? std::string(*value) : defaultValue;
     }
     CIniDocument ini;
     if (!m_document)
@@ -242,8 +180,8 @@ std::string CSettingsFile::GetString(const std::string& section, const std::stri
 int CSettingsFile::GetInt(const std::string& section, const std::string& key, int defaultValue)
 {
     if (m_inMemory == 1) {
-        CSettingsEntry* entry = FindEntry(section, key);
-        return entry ? AtoiC(entry->value) : defaultValue;
+        const auto value = Find(section, key);
+        return value ? AtoiC(std::string(*value)) : defaultValue;
     }
     CIniDocument ini;
     if (!m_document)
@@ -255,8 +193,8 @@ int CSettingsFile::GetInt(const std::string& section, const std::string& key, in
 double CSettingsFile::GetDouble(const std::string& section, const std::string& key, double defaultValue)
 {
     if (m_inMemory == 1) {
-        CSettingsEntry* entry = FindEntry(section, key);
-        return entry ? AtofC(entry->value) : defaultValue;
+        const auto value = Find(section, key);
+        return value ? AtofC(std::string(*value)) : defaultValue;
     }
     return AtofC(GetString(section, key, FormatC("%.8lf", defaultValue)));
 }
@@ -268,14 +206,7 @@ int CSettingsFile::WriteString(const std::string& section, const std::string& ke
         return 1;
     }
     if (m_inMemory) {
-        if (!SelectSection(section, 1))
-            return 0;
-        std::string trimmed = TrimBlanks(key);
-        auto& entries = m_currentSection->entries;
-        auto it = entries.find(trimmed);
-        if (it == entries.end())
-            it = entries.emplace(trimmed, CSettingsEntry{}).first;
-        it->second.value = value;
+        m_store->Set(section, key, value);
         return 1;
     }
     CIniDocument ini;
@@ -317,8 +248,7 @@ int CSettingsFile::Load()
     }
     if (!m_inMemory)
         return 1;
-    m_sections.clear();
-    m_currentSection = nullptr;
+    m_store->Clear();
     m_unreadable = false;
     m_textWithoutSections = false;
     std::string bytes;
@@ -327,39 +257,13 @@ int CSettingsFile::Load()
         return 0;
     }
     // An editor's UTF-8 byte-order mark would hide the first section header.
-    std::string_view text(bytes);
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
-    const std::string decoded = DecodeLegacyText(text);
-    bytes = std::string();
-    // Line by line in place: a large file costs its entries, not a copy of
-    // each line.
-    CSettingsSection* section = nullptr;
-    bool textBeforeSections = false;
-    // The lines as the document that saves over this file splits them.
-    const std::string_view all(decoded);
-    for (size_t at = 0; at < all.size();) {
-        const size_t from = at;
-        std::string_view line = all.substr(from, IniLineEnd(all, from, &at) - from);
-        const size_t start = line.find_first_not_of(" \t");
-        line = start == std::string_view::npos ? std::string_view() : line.substr(start);
-        if (line.empty())
-            continue;
-        if (isHeader(line)) {
-            const size_t close = line.find_last_not_of(" \t\r\n");
-            section =
-                &m_sections.try_emplace(std::string(TrimBlanksView(line.substr(1, close - 1)))).first->second;
-            continue;
-        }
-        if (!section && line[0] != ';' && line[0] != '#')
-            textBeforeSections = true;
-        const size_t eq = line.find('=');
-        if (eq == std::string_view::npos || eq == 0 || !section)
-            continue;
-        section->entries.try_emplace(std::string(TrimBlanksView(line.substr(0, eq)))).first->second.value =
-            line.substr(eq + 1);
-    }
-    m_textWithoutSections = textBeforeSections && m_sections.empty();
+    if (std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.erase(0, 3);
+    // Bytes of another encoding are made UTF-8; a file in UTF-8 already is
+    // kept as read, not copied.
+    if (!IsValidUtf8(bytes))
+        bytes = DecodeLegacyText(bytes);
+    m_textWithoutSections = m_store->Parse(std::move(bytes));
     return 1;
 }
 
@@ -372,12 +276,7 @@ int CSettingsFile::Save()
     CFileException error(CFileException::genericException, m_strFilePath);
     if (m_document)
         return Saved(m_document->Save(m_strFilePath, &error), error);
-    std::string out;
-    for (const auto& [name, section] : m_sections) {
-        out += OneIniLine("[" + name + "]") + "\r\n";
-        for (const auto& [key, entry] : section.entries)
-            out += OneIniLine(key + "=" + entry.value) + "\r\n";
-    }
+    const std::string out = m_store->Text();
     // The old file stays whole unless the new one was written completely.
     return Saved(SaveFileAtomic(m_strFilePath, out, &error), error);
 }

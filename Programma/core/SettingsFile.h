@@ -1,29 +1,14 @@
 #pragma once
 
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CFileException;
 class CIniDocument;
-class CSettingsFile;
-
-// Case-insensitive order of section and key names: ASCII letters folded to
-// lower case, then the bytes compared.
-struct SettingsNameLess {
-    bool operator()(const std::string& a, const std::string& b) const;
-};
-
-// The key of an entry and the name of a section are their maps' keys, as
-// first read or written.
-struct CSettingsEntry {
-    std::string value; // as read or written: never trimmed
-};
-
-struct CSettingsSection {
-    std::map<std::string, CSettingsEntry, SettingsNameLess> entries;
-};
+class CIniStore;
 
 // Settings kept in an INI file. Direct mode reads and writes the file at every
 // call, keeping the rest of the file (comments, order) as it is; in-memory mode
@@ -65,7 +50,6 @@ public:
     // comments) but no section header: a file of another kind or encoding,
     // which a save would not replace but add to.
     bool HeldTextWithoutSections() const { return m_textWithoutSections; }
-    int SelectSection(const std::string& name, int create);
     // How many keys a section holds and how many sections the file holds:
     // the most items a stored count can truthfully claim.
     int CountKeys(const std::string& section);
@@ -99,17 +83,16 @@ public:
     static const std::string& GetProgramName();
 
 private:
-    CSettingsEntry* FindEntry(const std::string& section, const std::string& key);
+    // In-memory mode: the value of the key, or nothing.
+    std::optional<std::string_view> Find(const std::string& section, const std::string& key) const;
     // The result of a write; the first failure is reported.
     int Saved(bool ok, const CFileException& error);
 
-    std::map<std::string, CSettingsSection, SettingsNameLess> m_sections;
+    std::unique_ptr<CIniStore> m_store;       // in-memory mode
     std::unique_ptr<CIniDocument> m_document; // document mode
     std::string m_strFilePath;
     int m_inMemory = 0;
     bool m_unreadable = false; // the last Load found the file but could not read it
     bool m_reported = false;   // a failed write has been reported
     bool m_textWithoutSections = false;
-    CSettingsSection* m_currentSection = nullptr;
-    const std::string* m_currentName = nullptr; // its name
 };

@@ -1,6 +1,7 @@
 #include "core/TextEncoding.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -75,6 +76,13 @@ char32_t cp1252ToUnicode(uint8_t c)
 bool IsValidUtf8(std::string_view bytes)
 {
     for (size_t i = 0; i < bytes.size();) {
+        // Plain ASCII, as settings files mostly are, eight bytes at a time.
+        uint64_t word = 0;
+        if (i + 8 <= bytes.size() &&
+            (std::memcpy(&word, bytes.data() + i, 8), !(word & 0x8080808080808080ull))) {
+            i += 8;
+            continue;
+        }
         size_t n = utf8SequenceLength(bytes, i);
         if (n == 0)
             return false;

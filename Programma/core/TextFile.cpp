@@ -25,6 +25,8 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, CFileException* 
         };
         if (tooLarge(file.GetLength()))
             return false;
+        // Grown once, not doubled on the way with two copies held.
+        bytes.reserve(size_t(file.GetLength()));
         char buffer[65536];
         for (;;) {
             uint32_t n = file.Read(buffer, sizeof buffer);
