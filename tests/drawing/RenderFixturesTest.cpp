@@ -34,6 +34,17 @@ namespace {
 
 constexpr double kWidth = 400.0, kHeight = 250.0;
 
+// A "Dashed" line type of one dash and one gap, as its index in the table.
+int16_t AddDashed(CDDKCurves& list, double dash, double gap)
+{
+    CLineType dashed("Dashed");
+    dashed.solid = 0;
+    dashed.steps.AddPoint(dash, 0, 1);
+    dashed.steps.AddPoint(gap, 0, 0);
+    dashed.UpdatePatternLength();
+    return int16_t(list.GetLineTypeTable()->Add(dashed));
+}
+
 // A mixed drawing of every curve kind the loop draws itself: lines, arcs,
 // circles, polylines with arc segments, ellipses and their arcs, splines and
 // points, in colours by index, by layer and by block, one in nine dashed,
@@ -41,12 +52,7 @@ constexpr double kWidth = 400.0, kHeight = 250.0;
 std::unique_ptr<CDDKCurves> MixedDrawing()
 {
     auto list = std::make_unique<CDDKCurves>();
-    CLineType dashed("Dashed");
-    dashed.solid = 0;
-    dashed.steps.AddPoint(4, 0, 1);
-    dashed.steps.AddPoint(2, 0, 0);
-    dashed.UpdatePatternLength();
-    const auto dashedIndex = int16_t(list->GetLineTypeTable()->Add(dashed));
+    const int16_t dashedIndex = AddDashed(*list, 4, 2);
     CLayerTable* layers = list->GetLayerTable();
     layers->GetAt(0)->color = 5;
     std::mt19937 rng(11);
@@ -151,12 +157,7 @@ std::unique_ptr<CDDKCurves> EveryKindDrawing(CHatchStyleLibrary& hatches, CTextS
     family.angle = 0.7;
     family.color = 4;
     hatches.Add(hatch);
-    CLineType dashed("Dashed");
-    dashed.solid = 0;
-    dashed.steps.AddPoint(3, 0, 1);
-    dashed.steps.AddPoint(1.5, 0, 0);
-    dashed.UpdatePatternLength();
-    const auto dashedIndex = int16_t(list->GetLineTypeTable()->Add(dashed));
+    const int16_t dashedIndex = AddDashed(*list, 3, 1.5);
 
     CBlockDefinition* block = list->GetNamedItems()->AddSorted(list.get(), "Mark");
     block->name = "Mark";

@@ -1087,6 +1087,9 @@ private:
     // Points of the ellipse between two parameters in the steps of an
     // elliptical arc's display curve.
     bool EllipseSteps(double t0, double t1, double tolerance, std::vector<GkPoint>& points);
+    // The ellipse of an ellipse or elliptical arc: its definition where it
+    // keeps one (exact), else read back from its curve.
+    bool EllipseShape(GkPoint& c, double& a, double& b, double& rot) const;
     bool EllipseTooLargeToFlatten(double tolerance);
     void CircleToPolyline();
 

@@ -426,11 +426,9 @@ bool CElement::FindNearestVertex(double x, double y, CPointListPoint* out, int* 
     return true;
 }
 
-bool CElement::EllipseSteps(double t0, double t1, double tolerance, std::vector<GkPoint>& points)
+bool CElement::EllipseShape(GkPoint& c, double& a, double& b, double& rot) const
 {
-    GkPoint c;
-    double a, b, rot;
-    if (!gk_conic_get_ellipse(m_curve, &c, &a, &b, &rot))
+    if (!m_curve || !gk_conic_get_ellipse(m_curve, &c, &a, &b, &rot))
         return false;
     if (m_definitionKind == ELEM_ELLIPSE) {
         c = {m_definition[0], m_definition[1]};
@@ -438,6 +436,15 @@ bool CElement::EllipseSteps(double t0, double t1, double tolerance, std::vector<
         b = m_definition[3];
         rot = m_definition[4];
     }
+    return true;
+}
+
+bool CElement::EllipseSteps(double t0, double t1, double tolerance, std::vector<GkPoint>& points)
+{
+    GkPoint c;
+    double a, b, rot;
+    if (!EllipseShape(c, a, b, rot))
+        return false;
     // Step d = 2·acos(1 - e / mean radius), kept between 0.0628 and 0.3925.
     double d = 2 * std::acos(std::max(-1.0, 1 - tolerance / ((a + b) / 2)));
     d = std::clamp(std::isfinite(d) ? d : 0.3925, 0.0628, 0.3925);
@@ -577,14 +584,8 @@ bool CElement::ExtremeBox(GkBox& out)
     GkPoint c;
     double a, b, rot;
     if (m_kind == ELEM_ELLIPTICAL_ARC || (m_kind == ELEM_ELLIPSE && m_definitionKind == ELEM_ELLIPSE)) {
-        if (!gk_conic_get_ellipse(m_curve, &c, &a, &b, &rot))
+        if (!EllipseShape(c, a, b, rot))
             return false;
-        if (m_definitionKind == ELEM_ELLIPSE) {
-            c = {m_definition[0], m_definition[1]};
-            a = m_definition[2];
-            b = m_definition[3];
-            rot = m_definition[4];
-        }
         double t0 = 0.0, t1 = 2 * std::numbers::pi;
         if (m_kind == ELEM_ELLIPTICAL_ARC) {
             const CEllipticalArcData* data = GetEllipticalArcData();

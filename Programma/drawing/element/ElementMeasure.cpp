@@ -297,14 +297,8 @@ bool CElement::LengthenEllipticalArc(double delta, bool atEnd, double length)
     CEllipticalArcData* data = GetEllipticalArcData();
     GkPoint c;
     double a = 0, b = 0, rot = 0;
-    if (!data || !m_curve || !gk_conic_get_ellipse(m_curve, &c, &a, &b, &rot))
+    if (!data || !EllipseShape(c, a, b, rot))
         return false;
-    if (m_definitionKind == ELEM_ELLIPSE) {
-        c = {m_definition[0], m_definition[1]};
-        a = m_definition[2];
-        b = m_definition[3];
-        rot = m_definition[4];
-    }
     const double target = length + delta;
     {
         CElement full;
