@@ -106,8 +106,9 @@ TEST(IniStore, ManyWritesAndRemovalsKeepWhatAMapKeeps)
             const auto s = model.find(section);
             const bool there = s != model.end() && s->second.count(key);
             ASSERT_EQ(value.has_value(), there) << section << " " << key;
-            if (there)
+            if (there) {
                 ASSERT_EQ(*value, s->second.find(key)->second);
+            }
             break;
         }
         default: {
