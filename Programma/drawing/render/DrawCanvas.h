@@ -208,7 +208,7 @@ public:
     void ReleasePixelState() { stateHeld = false; }
 
 private:
-    void ApplyPen();
+    void ApplyPen(int style, int width, COLORREF color);
     // The image's pixels when the next line may be written to them directly.
     CPixelLines* DirectLines();
     CPixelLines* DirectPixelState();
