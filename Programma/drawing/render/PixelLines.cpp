@@ -86,6 +86,8 @@ bool CPixelLines::Attach(QPainter& painter)
     m_bits = reinterpret_cast<uint32_t*>(const_cast<uchar*>(image->constBits()));
     m_stride = image->bytesPerLine() / 4;
     m_clip = clip;
+    m_clipWidth = unsigned(std::max(0, clip.width()));
+    m_clipHeight = unsigned(std::max(0, clip.height()));
     m_xmin = unclipped.left() - 1;
     m_xmax = unclipped.right() + 2;
     m_ymin = unclipped.top() - 1;
@@ -350,9 +352,14 @@ template <bool alongY> inline bool CPixelLines::Run(int m1, int n1, int m2, int 
     m_lastDir = dir;
     m_lastAxisAligned = axisAligned;
     // At least one pixel, even where a join moved the start past the end.
+    // Read once: a pixel's write might alias the members.
+    uint32_t* const bits = m_bits;
+    const qsizetype stride = m_stride;
+    const uint32_t color = m_color;
     do {
         const Pixel p = at(m, n);
-        Plot(p.x, p.y);
+        if (OnClip(p.x, p.y))
+            bits[qsizetype(p.y) * stride + p.x] = color;
         n += step;
     } while (++m < mEnd);
     m_last = last;

@@ -49,9 +49,15 @@ private:
     };
 
     QPointF Map(QPointF p) const { return m_translated ? QPointF(p.x() + m_dx, p.y() + m_dy) : p; }
+    // One unsigned comparison a side: below the clip's start wraps round.
+    bool OnClip(int x, int y) const
+    {
+        return unsigned(x) - unsigned(m_clip.left()) < m_clipWidth &&
+               unsigned(y) - unsigned(m_clip.top()) < m_clipHeight;
+    }
     void Plot(int x, int y) const
     {
-        if (x >= m_clip.left() && x <= m_clip.right() && y >= m_clip.top() && y <= m_clip.bottom())
+        if (OnClip(x, y))
             m_bits[qsizetype(y) * m_stride + x] = m_color;
     }
     void StartRun();
@@ -69,6 +75,7 @@ private:
     // Pixels outside m_clip are not written; segments are cut to the device
     // widened by a pixel, as the engine cuts them, whatever the clip.
     QRect m_clip;
+    unsigned m_clipWidth = 0, m_clipHeight = 0;
     double m_xmin = 0, m_xmax = 0, m_ymin = 0, m_ymax = 0;
 
     // The pens checked so far, found again by their shared data: drawings
