@@ -13,6 +13,11 @@ QPolygonF& ScratchPolygon()
     return polygon;
 }
 
+[[gnu::noinline]] CosSin CosSinOf(double angle)
+{
+    return {std::cos(angle), std::sin(angle)};
+}
+
 namespace {
 
 constexpr double kLargestStep = 0.3925;
@@ -43,9 +48,11 @@ void AppendArcChordPoints(CDrawCanvas& canvas, double cx, double cy, double radi
         step = total * 0.001;
     const double sign = direction < 0 ? -1.0 : 1.0;
     const auto at = [&](double a) {
-        return canvas.ToDevice(cx + radius * std::cos(a), cy + radius * std::sin(a));
+        const CosSin t = CosSinOf(a);
+        return canvas.ToDevice(cx + radius * t.c, cy + radius * t.s);
     };
-    const double c0 = std::cos(start), s0 = std::sin(start);
+    const CosSin t0 = CosSinOf(start);
+    const double c0 = t0.c, s0 = t0.s;
     // Steps strictly before the end, then the end itself; the radius vector
     // is turned step by step rather than every angle taken anew. The points
     // are counted first and written in place: an append each costs more

@@ -26,7 +26,8 @@ bool DrawArc(CDrawCanvas& canvas, double cx, double cy, double radius, double st
 {
     const double pixels = canvas.LengthToPixels(radius);
     const auto at = [&](double a) {
-        return canvas.ToDevice(cx + radius * std::cos(a), cy + radius * std::sin(a));
+        const CosSin t = CosSinOf(a);
+        return canvas.ToDevice(cx + radius * t.c, cy + radius * t.s);
     };
     if ((canvas.penWidth < 2 && std::abs(sweep) < 1e-7) || pixels < 2.0) {
         canvas.SetPixel(at(start), canvas.penColor);
