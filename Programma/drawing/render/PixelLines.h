@@ -63,7 +63,13 @@ private:
     void StartRun();
     bool ClipToDevice(double& x1, double& y1, double& x2, double& y2);
     // Inlined into the polyline loop: its calls cost as much as its checks.
-    [[gnu::always_inline]] inline bool Stroke(double x1, double y1, double x2, double y2, int caps);
+    // Mostly both ends lie on the device: inside says so, and the cut is skipped.
+    [[gnu::always_inline]] inline bool Stroke(double x1, double y1, double x2, double y2, int caps, bool inside);
+    // On the device widened by a pixel each side; a NaN fails every comparison.
+    bool OnDevice(QPointF p) const
+    {
+        return p.x() >= m_xmin && p.x() <= m_xmax && p.y() >= m_ymin && p.y() <= m_ymax;
+    }
     template <bool alongY> [[gnu::always_inline]] inline bool Run(int m1, int n1, int m2, int n2, int caps);
     void FindLastPixel(double x1, double y1, double x2, double y2);
 
