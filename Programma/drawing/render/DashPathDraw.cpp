@@ -42,6 +42,13 @@ bool DrawArc(CDrawCanvas& canvas, double cx, double cy, double radius, double st
     if (std::abs(sweep) / 1000.0 >= step)
         step = std::abs(sweep) / 1000.0;
     step = std::copysign(step, sweep);
+    // Most dashes are one chord: its two ends drawn as they are.
+    if (!border && !(std::abs(start + step - start) < std::abs(sweep))) {
+        const QPointF ends[2] = {at(start), at(start + sweep)};
+        canvas.Polyline(ends, 2);
+        canvas.position = ends[1];
+        return true;
+    }
     QPolygonF& chord = ScratchPolygon();
     chord << at(start);
     for (double a = start + step; std::abs(a - start) < std::abs(sweep); a += step)

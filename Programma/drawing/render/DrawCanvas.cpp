@@ -474,12 +474,17 @@ void CDrawCanvas::LineTo(QPointF p)
 
 void CDrawCanvas::Polyline(const QPolygonF& points)
 {
+    Polyline(points.constData(), int(points.size()));
+}
+
+void CDrawCanvas::Polyline(const QPointF* points, int count)
+{
     if (!dc)
         return;
     if (CPixelLines* lines = DirectLines())
-        lines->Polyline(points.constData(), int(points.size()));
+        lines->Polyline(points, count);
     else
-        dc->drawPolyline(points);
+        dc->drawPolyline(points, count);
 }
 
 void CDrawCanvas::Point(QPointF p)

@@ -94,6 +94,7 @@ public:
     // As the painter's drawPolyline and drawPoint, written straight to the
     // image's pixels where the painter's state allows (directPixels).
     void Polyline(const QPolygonF& points);
+    void Polyline(const QPointF* points, int count);
     void Point(QPointF p);
     QPointF ToDevice(double x, double y) const
     {
