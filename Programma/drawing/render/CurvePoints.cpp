@@ -57,7 +57,12 @@ void AppendArcChordPoints(CDrawCanvas& canvas, double cx, double cy, double radi
     // is turned step by step rather than every angle taken anew. The points
     // are counted first and written in place: an append each costs more
     // than working them out.
-    int steps = 0;
+    // Started from the quotient and settled by the same test, as counting
+    // up from nothing would: k·step grows with k.
+    const double ratio = total / step;
+    int steps = ratio >= 1.0 ? (ratio < 2000.0 ? std::min(int(ratio) - 1, 1000) : 1000) : 0;
+    while (steps > 0 && !(steps * step < total))
+        --steps;
     while ((steps + 1) * step < total && steps + 1 <= 1000)
         ++steps;
     qsizetype w = out.size();
