@@ -15,6 +15,17 @@ QPolygonF& ScratchPolygon()
 
 [[gnu::noinline]] CosSin CosSinOf(double angle)
 {
+    // Every circle starts at 0 and ends a full turn on: those two are known
+    // (sin keeps the sign of a zero), the turn worked out once as ever.
+    constexpr double kTurn = 6.283185307179586;
+    static const CosSin turn{std::cos(kTurn), std::sin(kTurn)};
+    static const CosSin backTurn{std::cos(-kTurn), std::sin(-kTurn)};
+    if (angle == 0.0)
+        return {1.0, angle};
+    if (angle == kTurn)
+        return turn;
+    if (angle == -kTurn)
+        return backTurn;
     return {std::cos(angle), std::sin(angle)};
 }
 

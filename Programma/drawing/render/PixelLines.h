@@ -64,7 +64,8 @@ private:
     bool ClipToDevice(double& x1, double& y1, double& x2, double& y2);
     // Inlined into the polyline loop: its calls cost as much as its checks.
     // Mostly both ends lie on the device: inside says so, and the cut is skipped.
-    [[gnu::always_inline]] inline bool Stroke(double x1, double y1, double x2, double y2, int caps, bool inside);
+    [[gnu::always_inline]] inline bool Stroke(double x1, double y1, double x2, double y2, int caps,
+                                              bool inside);
     // On the device widened by a pixel each side; a NaN fails every comparison.
     bool OnDevice(QPointF p) const
     {
