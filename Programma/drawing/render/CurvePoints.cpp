@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 QPolygonF& ScratchPolygon()
 {
@@ -13,20 +14,33 @@ QPolygonF& ScratchPolygon()
     return polygon;
 }
 
+namespace {
+
+constexpr double kTurn = 2 * std::numbers::pi;
+
+// The library's own values, never worked out while compiling (a full
+// turn's sine must be the one the library gives, as for any other angle),
+// read back from memory one by one.
+[[gnu::noipa]] CosSin LibraryCosSin(double angle)
+{
+    return {std::cos(angle), std::sin(angle)};
+}
+
+const CosSin kFullTurn = LibraryCosSin(kTurn), kFullTurnBack = LibraryCosSin(-kTurn);
+
+} // namespace
+
 [[gnu::noinline]] CosSin CosSinOf(double angle)
 {
     // Every circle starts at 0 and ends a full turn on: those two are known
-    // (sin keeps the sign of a zero), the turn worked out once as ever.
-    constexpr double kTurn = 6.283185307179586;
-    static const CosSin turn{std::cos(kTurn), std::sin(kTurn)};
-    static const CosSin backTurn{std::cos(-kTurn), std::sin(-kTurn)};
+    // (sin keeps the sign of a zero), the turn asked for at start-up.
     if (angle == 0.0)
         return {1.0, angle};
     if (angle == kTurn)
-        return turn;
+        return kFullTurn;
     if (angle == -kTurn)
-        return backTurn;
-    return {std::cos(angle), std::sin(angle)};
+        return kFullTurnBack;
+    return LibraryCosSin(angle);
 }
 
 namespace {
