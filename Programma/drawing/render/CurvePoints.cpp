@@ -5,12 +5,42 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 QPolygonF& ScratchPolygon()
 {
     thread_local QPolygonF polygon;
     polygon.clear();
     return polygon;
+}
+
+namespace {
+
+constexpr double kTurn = 2 * std::numbers::pi;
+
+// The library's own values, never worked out while compiling (a full
+// turn's sine must be the one the library gives, as for any other angle),
+// read back from memory one by one.
+[[gnu::noipa]] CosSin LibraryCosSin(double angle)
+{
+    return {std::cos(angle), std::sin(angle)};
+}
+
+const CosSin kFullTurn = LibraryCosSin(kTurn), kFullTurnBack = LibraryCosSin(-kTurn);
+
+} // namespace
+
+[[gnu::noinline]] CosSin CosSinOf(double angle)
+{
+    // Every circle starts at 0 and ends a full turn on: those two are known
+    // (sin keeps the sign of a zero), the turn asked for at start-up.
+    if (angle == 0.0)
+        return {1.0, angle};
+    if (angle == kTurn)
+        return kFullTurn;
+    if (angle == -kTurn)
+        return kFullTurnBack;
+    return LibraryCosSin(angle);
 }
 
 namespace {
@@ -43,14 +73,21 @@ void AppendArcChordPoints(CDrawCanvas& canvas, double cx, double cy, double radi
         step = total * 0.001;
     const double sign = direction < 0 ? -1.0 : 1.0;
     const auto at = [&](double a) {
-        return canvas.ToDevice(cx + radius * std::cos(a), cy + radius * std::sin(a));
+        const CosSin t = CosSinOf(a);
+        return canvas.ToDevice(cx + radius * t.c, cy + radius * t.s);
     };
-    const double c0 = std::cos(start), s0 = std::sin(start);
+    const CosSin t0 = CosSinOf(start);
+    const double c0 = t0.c, s0 = t0.s;
     // Steps strictly before the end, then the end itself; the radius vector
     // is turned step by step rather than every angle taken anew. The points
     // are counted first and written in place: an append each costs more
     // than working them out.
-    int steps = 0;
+    // Started from the quotient and settled by the same test, as counting
+    // up from nothing would: k·step grows with k.
+    const double ratio = total / step;
+    int steps = ratio >= 1.0 ? (ratio < 2000.0 ? std::min(int(ratio) - 1, 1000) : 1000) : 0;
+    while (steps > 0 && !(steps * step < total))
+        --steps;
     while ((steps + 1) * step < total && steps + 1 <= 1000)
         ++steps;
     qsizetype w = out.size();

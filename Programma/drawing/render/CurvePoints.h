@@ -9,6 +9,15 @@ struct GkCurve;
 // thread, so drawing a curve allocates nothing once warm. One user at a time.
 QPolygonF& ScratchPolygon();
 
+// The cosine and sine of an angle, handed back in registers. Fused into one
+// call that leaves them side by side in memory, they were read back in one
+// wide load that had to wait for every store before it, the image's pixels
+// among them.
+struct CosSin {
+    double c, s;
+};
+CosSin CosSinOf(double angle);
+
 // Device points of an arc's chords: the step keeps the error within half a
 // pixel, at most 0.3925 radians and at most 1000 chords. The start point is
 // appended too unless skipStart.

@@ -26,7 +26,8 @@ bool DrawArc(CDrawCanvas& canvas, double cx, double cy, double radius, double st
 {
     const double pixels = canvas.LengthToPixels(radius);
     const auto at = [&](double a) {
-        return canvas.ToDevice(cx + radius * std::cos(a), cy + radius * std::sin(a));
+        const CosSin t = CosSinOf(a);
+        return canvas.ToDevice(cx + radius * t.c, cy + radius * t.s);
     };
     if ((canvas.penWidth < 2 && std::abs(sweep) < 1e-7) || pixels < 2.0) {
         canvas.SetPixel(at(start), canvas.penColor);
@@ -41,6 +42,13 @@ bool DrawArc(CDrawCanvas& canvas, double cx, double cy, double radius, double st
     if (std::abs(sweep) / 1000.0 >= step)
         step = std::abs(sweep) / 1000.0;
     step = std::copysign(step, sweep);
+    // Most dashes are one chord: its two ends drawn as they are.
+    if (!border && !(std::abs(start + step - start) < std::abs(sweep))) {
+        const QPointF ends[2] = {at(start), at(start + sweep)};
+        canvas.Polyline(ends, 2);
+        canvas.position = ends[1];
+        return true;
+    }
     QPolygonF& chord = ScratchPolygon();
     chord << at(start);
     for (double a = start + step; std::abs(a - start) < std::abs(sweep); a += step)

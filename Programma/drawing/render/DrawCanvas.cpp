@@ -308,14 +308,17 @@ void CDrawCanvas::SetPen(int style, int width, COLORREF color)
     penStyle = style;
     penWidth = width;
     penColor = color;
-    ApplyPen();
+    ApplyPen(style, width, color);
 }
 
-void CDrawCanvas::ApplyPen()
+// Given the pen's values rather than reading back the fields just set: a
+// wide read of narrow writes still in flight waits for every store before
+// it, the image's pixels among them.
+void CDrawCanvas::ApplyPen(int style, int width, COLORREF color)
 {
     if (!pens)
         pens = std::make_unique<PenCache>();
-    currentPen = &pens->Get(penStyle, penWidth, penColor);
+    currentPen = &pens->Get(style, width, color);
     dc.SetPen(*currentPen);
 }
 
@@ -471,12 +474,17 @@ void CDrawCanvas::LineTo(QPointF p)
 
 void CDrawCanvas::Polyline(const QPolygonF& points)
 {
+    Polyline(points.constData(), int(points.size()));
+}
+
+void CDrawCanvas::Polyline(const QPointF* points, int count)
+{
     if (!dc)
         return;
     if (CPixelLines* lines = DirectLines())
-        lines->Polyline(points.constData(), int(points.size()));
+        lines->Polyline(points, count);
     else
-        dc->drawPolyline(points);
+        dc->drawPolyline(points, count);
 }
 
 void CDrawCanvas::Point(QPointF p)

@@ -94,6 +94,7 @@ public:
     // As the painter's drawPolyline and drawPoint, written straight to the
     // image's pixels where the painter's state allows (directPixels).
     void Polyline(const QPolygonF& points);
+    void Polyline(const QPointF* points, int count);
     void Point(QPointF p);
     QPointF ToDevice(double x, double y) const
     {
@@ -208,7 +209,7 @@ public:
     void ReleasePixelState() { stateHeld = false; }
 
 private:
-    void ApplyPen();
+    void ApplyPen(int style, int width, COLORREF color);
     // The image's pixels when the next line may be written to them directly.
     CPixelLines* DirectLines();
     CPixelLines* DirectPixelState();

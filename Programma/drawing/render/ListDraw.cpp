@@ -1,5 +1,6 @@
 #include "drawing/element/Element.h"
 #include "drawing/list/DDKCurves.h"
+#include "drawing/render/DashPath.h"
 #include "drawing/render/DrawCanvas.h"
 #include "kernel/GeomKernel.h"
 
@@ -34,15 +35,22 @@ template <class DrawOne> void DrawLoop(CDDKCurves& list, CDrawCanvas& canvas, Dr
             if (CElement* nearer = list[i + kAhead / 2])
                 if (const GkCurve* curve = nearer->GetCurve(1))
                     __builtin_prefetch(curve);
+        // A dashed element's path, then its pieces, the same way.
         if (i + kAhead / 4 < n)
-            if (CElement* near = list[i + kAhead / 4])
+            if (CElement* near = list[i + kAhead / 4]) {
                 if (const GkCurve* curve = near->GetCurve(1))
                     __builtin_prefetch(curve->data);
+                if (const CDashPath* dashes = near->GetDashCache())
+                    __builtin_prefetch(dashes);
+            }
         if (i + 1 < n)
-            if (CElement* next = list[i + 1])
+            if (CElement* next = list[i + 1]) {
                 if (const GkCurve* curve = next->GetCurve(1))
                     if (curve->type == GK_TYPE_POLYLINE && curve->data)
                         __builtin_prefetch(static_cast<const GkPolylineData*>(curve->data)->vertices);
+                if (const CDashPath* dashes = next->GetDashCache())
+                    __builtin_prefetch(dashes->pieces.data());
+            }
         CElement* element = list[i];
         if (element && element->GetEraseMark() <= 0)
             drawOne(*element);

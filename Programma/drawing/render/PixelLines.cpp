@@ -86,6 +86,8 @@ bool CPixelLines::Attach(QPainter& painter)
     m_bits = reinterpret_cast<uint32_t*>(const_cast<uchar*>(image->constBits()));
     m_stride = image->bytesPerLine() / 4;
     m_clip = clip;
+    m_clipWidth = unsigned(std::max(0, clip.width()));
+    m_clipHeight = unsigned(std::max(0, clip.height()));
     m_xmin = unclipped.left() - 1;
     m_xmax = unclipped.right() + 2;
     m_ymin = unclipped.top() - 1;
@@ -162,7 +164,8 @@ void CPixelLines::Line(QPointF a, QPointF b)
         return;
     }
     StartRun();
-    Stroke(start.x(), start.y(), end.x(), end.y(), m_caps ? CapStart | CapEnd : 0);
+    Stroke(start.x(), start.y(), end.x(), end.y(), m_caps ? CapStart | CapEnd : 0,
+           OnDevice(start) && OnDevice(end));
 }
 
 void CPixelLines::Point(QPointF p)
@@ -185,20 +188,25 @@ void CPixelLines::Polyline(const QPointF* points, int count)
         const QPointF before = Map(points[count > 2 ? count - 2 : count - 1]);
         FindLastPixel(before.x(), before.y(), p.x(), p.y());
     }
+    // Whether each point lies on the device, tested once per point.
+    bool pOnDevice = OnDevice(p);
     for (int i = 1; i < count; ++i) {
         const QPointF next = Map(points[i]);
+        const bool nextOnDevice = OnDevice(next);
         // A point repeated on the device strokes nothing and changes nothing
         // (off it, the cut would forget the last pixel): as Stroke would.
-        if (next.x() == p.x() && next.y() == p.y() && next.x() >= m_xmin && next.x() <= m_xmax &&
-            next.y() >= m_ymin && next.y() <= m_ymax) {
+        if (next.x() == p.x() && next.y() == p.y() && nextOnDevice) {
             caps = 0;
             continue;
         }
         if (!closed && m_caps && i == count - 1)
             caps |= CapEnd;
         // A segment too short to draw is merged into the next one.
-        if (Stroke(p.x(), p.y(), next.x(), next.y(), caps) || i == 1 || i == count - 1)
+        if (Stroke(p.x(), p.y(), next.x(), next.y(), caps, pOnDevice && nextOnDevice) || i == 1 ||
+            i == count - 1) {
             p = next;
+            pOnDevice = nextOnDevice;
+        }
         caps = 0;
     }
 }
@@ -263,12 +271,9 @@ bool CPixelLines::ClipToDevice(double& x1, double& y1, double& x2, double& y2)
 // One segment: cut to the device, brought to 26.6 fixed point and drawn as a
 // run along its major axis. Returns false only when the segment was drawn as
 // nothing although it is long enough to matter to a polyline's next start.
-inline bool CPixelLines::Stroke(double rx1, double ry1, double rx2, double ry2, int caps)
+inline bool CPixelLines::Stroke(double rx1, double ry1, double rx2, double ry2, int caps, bool inside)
 {
     const bool drew = std::abs(rx2 - rx1) + std::abs(ry2 - ry1) >= 1.0;
-    // Mostly both ends lie on the device (a NaN fails every comparison).
-    const bool inside = rx1 >= m_xmin && rx1 <= m_xmax && rx2 >= m_xmin && rx2 <= m_xmax && ry1 >= m_ymin &&
-                        ry1 <= m_ymax && ry2 >= m_ymin && ry2 <= m_ymax;
     if (!inside && ClipToDevice(rx1, ry1, rx2, ry2))
         return true;
     const int x1 = To26Dot6(rx1), y1 = To26Dot6(ry1), x2 = To26Dot6(rx2), y2 = To26Dot6(ry2);
@@ -350,9 +355,14 @@ template <bool alongY> inline bool CPixelLines::Run(int m1, int n1, int m2, int 
     m_lastDir = dir;
     m_lastAxisAligned = axisAligned;
     // At least one pixel, even where a join moved the start past the end.
+    // Read once: a pixel's write might alias the members.
+    uint32_t* const bits = m_bits;
+    const qsizetype stride = m_stride;
+    const uint32_t color = m_color;
     do {
         const Pixel p = at(m, n);
-        Plot(p.x, p.y);
+        if (OnClip(p.x, p.y))
+            bits[qsizetype(p.y) * stride + p.x] = color;
         n += step;
     } while (++m < mEnd);
     m_last = last;

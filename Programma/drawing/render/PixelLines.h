@@ -49,15 +49,28 @@ private:
     };
 
     QPointF Map(QPointF p) const { return m_translated ? QPointF(p.x() + m_dx, p.y() + m_dy) : p; }
+    // One unsigned comparison a side: below the clip's start wraps round.
+    bool OnClip(int x, int y) const
+    {
+        return unsigned(x) - unsigned(m_clip.left()) < m_clipWidth &&
+               unsigned(y) - unsigned(m_clip.top()) < m_clipHeight;
+    }
     void Plot(int x, int y) const
     {
-        if (x >= m_clip.left() && x <= m_clip.right() && y >= m_clip.top() && y <= m_clip.bottom())
+        if (OnClip(x, y))
             m_bits[qsizetype(y) * m_stride + x] = m_color;
     }
     void StartRun();
     bool ClipToDevice(double& x1, double& y1, double& x2, double& y2);
     // Inlined into the polyline loop: its calls cost as much as its checks.
-    [[gnu::always_inline]] inline bool Stroke(double x1, double y1, double x2, double y2, int caps);
+    // Mostly both ends lie on the device: inside says so, and the cut is skipped.
+    [[gnu::always_inline]] inline bool Stroke(double x1, double y1, double x2, double y2, int caps,
+                                              bool inside);
+    // On the device widened by a pixel each side; a NaN fails every comparison.
+    bool OnDevice(QPointF p) const
+    {
+        return p.x() >= m_xmin && p.x() <= m_xmax && p.y() >= m_ymin && p.y() <= m_ymax;
+    }
     template <bool alongY> [[gnu::always_inline]] inline bool Run(int m1, int n1, int m2, int n2, int caps);
     void FindLastPixel(double x1, double y1, double x2, double y2);
 
@@ -69,6 +82,7 @@ private:
     // Pixels outside m_clip are not written; segments are cut to the device
     // widened by a pixel, as the engine cuts them, whatever the clip.
     QRect m_clip;
+    unsigned m_clipWidth = 0, m_clipHeight = 0;
     double m_xmin = 0, m_xmax = 0, m_ymin = 0, m_ymax = 0;
 
     // The pens checked so far, found again by their shared data: drawings
