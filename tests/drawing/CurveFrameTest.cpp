@@ -132,3 +132,80 @@ TEST(CurveFrame, SplinesAndStretchedArcsAreFramedByTheirExtremes)
         }
     }
 }
+
+// A placed spline's frame is remembered by the source's content and the
+// map's linear part: the same spline and a bulged polyline, placed again
+// and again under turns, stretches and mirrors at far-apart places, keep
+// the frame the placed curve has of its own, and a source changed in place
+// is measured again.
+TEST(CurveFrame, RememberedFramesFollowEachMapAndSource)
+{
+    CPointList points;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 7.0}, {13.0, -4.0}, {25.0, 3.0}, {31.0, 12.5}})
+        points.AddPoint(x, y, 1);
+    CElement spline;
+    ASSERT_TRUE(spline.SetSplineThroughPoints(&points));
+    CElement bulged;
+    bulged.MakePolyline(0, 0);
+    bulged.AppendVertexBulge(8, 3, 0.7);
+    bulged.AppendVertexBulge(14, -2, -0.4);
+    bulged.AppendVertexBulge(20, 1, 1.0);
+    const struct {
+        double sx, sy, turn;
+    } maps[] = {{1, 1, 0}, {1, 0.5, 0}, {1, 0.5, 0.8}, {0.5, 1, 0.8}, {-2, 0.3, 2.1}, {3, 3, -0.4}};
+    const std::pair<double, double> places[] = {{0, 0}, {250.5, -3}, {-7e3, 1.25e4}};
+    const auto placedBy = [](double sx, double sy, double turn, double dx, double dy) {
+        CTransform2D t;
+        t.SetIdentity();
+        t.ScaleAbout({0, 0, 1}, sx, sy);
+        CTransform2D r;
+        r.SetIdentity();
+        r.RotateAboutOrigin(turn);
+        t.Concatenate(r);
+        t.Translate(dx, dy);
+        return t;
+    };
+    // Each map at each place twice, the maps taking turns, so that most
+    // frames are found rather than measured.
+    for (int round = 0; round < 2; ++round)
+        for (auto [dx, dy] : places)
+            for (const auto& m : maps)
+                for (CElement* e : {&spline, &bulged}) {
+                    const CTransform2D t = placedBy(m.sx, m.sy, m.turn, dx, dy);
+                    CPlacedCurve placed;
+                    const GkCurve* curve = placed.Place(e->GetCurve(1), t);
+                    ASSERT_TRUE(curve);
+                    if (!gk_type_is_spline(curve->type))
+                        continue;
+                    GkBox exact{};
+                    ASSERT_TRUE(gk_spline_extreme_box(curve, &exact));
+                    const std::string what = std::string(e == &spline ? "spline" : "polyline") + " by " +
+                                             std::to_string(m.sx) + ", " + std::to_string(m.sy) + " turned " +
+                                             std::to_string(m.turn) + " at " + std::to_string(dx);
+                    const double near =
+                        1e-12 * std::max(exact.max.x - exact.min.x, exact.max.y - exact.min.y) +
+                        1e-14 * (std::fabs(dx) + std::fabs(dy));
+                    EXPECT_NEAR(curve->box.min.x, exact.min.x, near) << what;
+                    EXPECT_NEAR(curve->box.min.y, exact.min.y, near) << what;
+                    EXPECT_NEAR(curve->box.max.x, exact.max.x, near) << what;
+                    EXPECT_NEAR(curve->box.max.y, exact.max.y, near) << what;
+                    if (round == 0)
+                        ExpectFrameHolds(curve->box, AlongCurve(curve), 400000, what);
+                }
+
+    // The same curve record, its control points moved: framed anew.
+    const CTransform2D t = placedBy(2, 0.5, 0.3, 40, 40);
+    CPlacedCurve placed;
+    const GkBox before = placed.Place(spline.GetCurve(1), t)->box;
+    auto* data = static_cast<GkSplineData*>(spline.GetCurve(1)->data);
+    for (int32_t i = 0; i < data->count; ++i)
+        data->ctrl[i].y *= 3;
+    const GkCurve* moved = placed.Place(spline.GetCurve(1), t);
+    GkBox exact{};
+    ASSERT_TRUE(gk_spline_extreme_box(moved, &exact));
+    EXPECT_GT(std::fabs(moved->box.max.y - before.max.y) + std::fabs(moved->box.min.y - before.min.y), 1.0);
+    EXPECT_NEAR(moved->box.min.x, exact.min.x, 1e-9);
+    EXPECT_NEAR(moved->box.min.y, exact.min.y, 1e-9);
+    EXPECT_NEAR(moved->box.max.x, exact.max.x, 1e-9);
+    EXPECT_NEAR(moved->box.max.y, exact.max.y, 1e-9);
+}

@@ -189,14 +189,14 @@ TEST_F(InsertPlacement, TheBlocksElementsPlacedShowPickAndFrameAsTheirCopies)
             oracle->SetColor(3);
 
             // An edit moves, turns or scales the frame with the insert; an
-            // expansion frames the pieces: curves as their copies, bit for
-            // bit, and a text by its box placed, which its copy boxes again
-            // (to a rounding).
+            // expansion frames the pieces as their copies, to a rounding: a
+            // spline's extremes are measured before the translation, and a
+            // text is framed by its box placed, which its copy boxes again.
             CDoubleRect frame, expected;
             insert->GetBoundingRect(frame);
             oracle->GetBoundingRect(expected);
             if (!c.edit) {
-                const double rounding = own ? 1e-12 * std::max(expected.Width(), expected.Height()) : 0.0;
+                const double rounding = 1e-12 * std::max(expected.Width(), expected.Height());
                 EXPECT_NEAR(frame.left, expected.left, rounding);
                 EXPECT_NEAR(frame.top, expected.top, rounding);
                 EXPECT_NEAR(frame.right, expected.right, rounding);

@@ -98,7 +98,7 @@ std::string NestedArrays(int levels, int columns, double spacing)
 }
 
 const std::string kPastElements =
-    " INSERT of arrays not made: with their attributes they would pass the 131072 "
+    " INSERT of arrays not made: with their attributes they would pass the 262144 "
     "inserts and attributes an import makes of arrays";
 const std::string kPastPieces = " INSERT of arrays not made: the blocks they place would pass the 8388608 "
                                 "pieces an import shows of arrays";
@@ -145,9 +145,10 @@ TEST(DxfArrays, CopiesAreMadeWithinOneBoundAndToldByWhatStoppedThem)
         {"large block", Drawing(Block("B", Lines(1000)), Array("B", 100, 100, 1000)), 1000 + 1,
          "\n9999" + kPastPieces},
         // Honest arrays are made whole: 100 x 100 of 50 lines, 60 x 60 with
-        // five attributes each.
+        // five attributes each, 400 x 400 of four lines.
         {"grid", Drawing(Block("B", Lines(50)), Array("B", 100, 100, 60)), 50 + 10000, ""},
         {"tagged grid", Drawing(TaggedBlock("T", 5), Array("T", 60, 60, 20, 5)), 6 + 3600 * 6, ""},
+        {"wide grid", Drawing(Block("B", Lines(4)), Array("B", 400, 400, 5)), 4 + 160000, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 #include "drawing/element/PlacedCurve.h"
 
 #include "core/Transform2D.h"
+#include "drawing/element/PlacedFrames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,13 +51,41 @@ GkCurve* PlacedBulgedPolyline(const GkCurve* curve, const GkMatrix& m)
     return placed;
 }
 
-// The box of a spline from its extremes: the kernel's box of a spline is
-// that of its control points, which a stretched arc's lie far outside of.
-void FitBox(GkCurve* curve)
+// A copy of the curve placed by m: a whole polyline with arcs under a map
+// that does not keep circles round as its rational spline, any other curve
+// as the kernel maps it. Null when the kernel cannot map it.
+GkCurve* PlacedCopy(const GkCurve* curve, const GkMatrix& m)
 {
+    if (curve->type == GK_TYPE_POLYLINE && !gk_matrix_is_similarity(&m) && HasBulge(curve))
+        return PlacedBulgedPolyline(curve, m);
+    GkCurve* copy = gk_curve_copy(curve);
+    if (copy && !gk_curve_transform(copy, &m)) {
+        gk_curve_free(copy);
+        return nullptr;
+    }
+    return copy;
+}
+
+// The box of the spline placed from source by m, from its extremes: the
+// kernel's box of a spline is that of its control points, which a
+// stretched arc's lie far outside of. The extremes of the curve placed by
+// m's linear part are measured once and remembered.
+void FitBox(const GkCurve* source, const GkMatrix& m, GkCurve* placed)
+{
+    CPlacedFrames& frames = CPlacedFrames::OfThisThread();
     GkBox box{};
-    if (gk_spline_extreme_box(curve, &box))
-        curve->box = box;
+    if (frames.Find(source, m, box)) {
+        placed->box = box;
+        return;
+    }
+    const GkMatrix linear{m.a, m.b, 0.0, m.d, m.e, 0.0};
+    GkCurve* untranslated = PlacedCopy(source, linear);
+    if (untranslated && gk_type_is_spline(untranslated->type) && gk_spline_extreme_box(untranslated, &box)) {
+        placed->box = frames.Keep(source, m, box);
+    } else if (gk_spline_extreme_box(placed, &box)) {
+        placed->box = box;
+    }
+    gk_curve_free(untranslated);
 }
 
 } // namespace
@@ -108,7 +137,7 @@ const GkCurve* CPlacedCurve::Place(const GkCurve* curve, const CTransform2D& t, 
     case GK_TYPE_POLYLINE: {
         const auto* data = static_cast<const GkPolylineData*>(curve->data);
         if (!gk_matrix_is_similarity(&m) && HasBulge(curve)) {
-            m_copy = PlacedBulgedPolyline(curve, m);
+            m_copy = PlacedCopy(curve, m);
             if (!m_copy)
                 return nullptr;
             break;
@@ -130,14 +159,9 @@ const GkCurve* CPlacedCurve::Place(const GkCurve* curve, const CTransform2D& t, 
     default:
         break;
     }
-    if (!m_copy) {
-        m_copy = gk_curve_copy(curve);
-        if (m_copy && !t.TransformCurve(m_copy)) {
-            gk_curve_free(m_copy);
-            m_copy = nullptr;
-        }
-    }
+    if (!m_copy)
+        m_copy = PlacedCopy(curve, m);
     if (m_copy && withBox && gk_type_is_spline(m_copy->type))
-        FitBox(m_copy);
+        FitBox(curve, m, m_copy);
     return m_copy;
 }

@@ -9,7 +9,9 @@
 // copy that this object holds. A polyline with arcs under a map that does
 // not keep circles round becomes the rational spline of its lines and
 // arcs, which the map places exactly: the kernel would keep its bulges,
-// drawing circular arcs where the map makes elliptical ones.
+// drawing circular arcs where the map makes elliptical ones. A placed
+// spline is framed by its extremes, remembered across placements
+// (CPlacedFrames).
 
 #include "kernel/GeomKernel.h"
 

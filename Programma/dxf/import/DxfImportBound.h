@@ -33,11 +33,12 @@ inline uint64_t SaturatingMul(uint64_t a, uint64_t b)
 class DxfImportBound
 {
 public:
-    // A drawing opens with this many made at once in about a second and
-    // some 140 MB, and with this many pieces shown in a few seconds; a real
-    // array of some hundred by some hundred places of a block of some
-    // hundred pieces fits.
-    static constexpr uint64_t kMostElements = uint64_t(1) << 17;
+    // A drawing opens with this many made at once in about a second and a
+    // half and some 250 MB (an insert takes some 0.9 KB, an attribute 1 KB),
+    // and with this many pieces shown in a few seconds; a real array of 500
+    // by 500 places of a small block, or of some hundred by some hundred
+    // places of a block of some hundred pieces, fits.
+    static constexpr uint64_t kMostElements = uint64_t(1) << 18;
     static constexpr uint64_t kMostPieces = uint64_t(1) << 23;
 
     enum class Stop { None, Elements, Pieces };
