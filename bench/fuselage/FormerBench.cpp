@@ -60,7 +60,7 @@ void BM_ComputeFormers(benchmark::State& state)
             f.ApplySheeting(host);
             f.BuildHalfOutline();
         }
-        benchmark::DoNotOptimize(list.GetAt(kFormers - 1)->m_InnerContour.GetCount());
+        benchmark::DoNotOptimize(list.GetAt(kFormers - 1)->Computed().m_InnerContour.GetCount());
     }
     state.SetItemsProcessed(state.iterations() * kFormers);
 }

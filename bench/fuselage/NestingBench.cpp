@@ -36,7 +36,7 @@ void BM_NestFormers(benchmark::State& state)
         engine.precision = int(state.range(0));
         engine.rotate180 = 1;
         for (int i = 0; i < formers.GetCount(); ++i)
-            engine.AddListPart(formers.GetAt(i)->m_Shape, 0.0, 5, "F" + std::to_string(i + 1));
+            engine.AddListPart(formers.GetAt(i)->Computed().m_Shape, 0.0, 5, "F" + std::to_string(i + 1));
         engine.Run();
         sheets = engine.GetSheetCount();
         parts = int(engine.GetParts().size());

@@ -20,7 +20,8 @@ void BM_RecomputeFuselage(benchmark::State& state)
             state.SkipWithError("a step failed");
             break;
         }
-        benchmark::DoNotOptimize(project.m_OrdinateWork.back()->m_Outline.GetRegionBoundaryCount());
+        benchmark::DoNotOptimize(
+            project.m_OrdinateWork.back()->Computed().m_Outline.GetRegionBoundaryCount());
     }
     state.SetItemsProcessed(state.iterations() * project.m_OrdinateWork.GetCount());
 }

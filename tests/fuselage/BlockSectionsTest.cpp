@@ -109,7 +109,8 @@ TEST_F(BlockSections, EveryBlockHasClosedFacesOfEqualCountsAndRuledListsOnThem)
                     // The face encloses its former's inner contour less what the
                     // spars take, and not much beyond it.
                     GeosGeometryPtr polygon = PolygonOf(ring);
-                    GeosGeometryPtr inner = ElementGeometry(*formers[face]->m_InnerContour.GetAt(0));
+                    GeosGeometryPtr inner =
+                        ElementGeometry(*formers[face]->Computed().m_InnerContour.GetAt(0));
                     ASSERT_TRUE(polygon && inner);
                     GeosGeometryPtr outside = Difference(polygon.get(), inner.get());
                     GeosGeometryPtr missing = Difference(inner.get(), polygon.get());
@@ -119,7 +120,7 @@ TEST_F(BlockSections, EveryBlockHasClosedFacesOfEqualCountsAndRuledListsOnThem)
                     EXPECT_LT(Area(outside.get()), (kerf + 0.1) * Perimeter(polygon.get()) + 1)
                         << "face " << face;
                     double spars = 0;
-                    for (CElement* section : formers[face]->m_SparSections)
+                    for (CElement* section : formers[face]->Computed().m_SparSections)
                         spars += Area(ElementGeometry(*section).get());
                     EXPECT_LT(Area(missing.get()), 0.02 * Area(inner.get()) + spars) << "face " << face;
                 }
@@ -178,7 +179,7 @@ TEST_F(BlockSections, CentreSparNotchFollowsTheSlotWidthAgainstTheWire)
     f.GetSparSectionSize(*spar, &h, &w);
     ASSERT_GT(w, 1);
     CDoubleRect slot;
-    for (CElement* r : f.m_SparSections)
+    for (CElement* r : f.Computed().m_SparSections)
         if (r->linkKey == spar->GetId())
             r->GetBoundingRect(slot);
 
@@ -312,10 +313,10 @@ TEST_F(BlockSections, StoredSynchroPointsPairTheFacesWhereTheyStand)
             for (double fraction : at) {
                 CDrawingParameter* p = list.AddNew();
                 double angle = 0;
-                former.m_HalfOutline.PointAndTangentAtDistance(fraction * former.m_HalfOutline.GetLength(),
-                                                               &p->point.x, &p->point.y, &angle);
+                former.Computed().m_HalfOutline.PointAndTangentAtDistance(
+                    fraction * former.Computed().m_HalfOutline.GetLength(), &p->point.x, &p->point.y, &angle);
             }
-            list.ProjectAllOnto(former.m_HalfOutline);
+            list.ProjectAllOnto(former.Computed().m_HalfOutline);
         };
         place(f, f.SynchroPoints1, c.front);
         place(r, r.SynchroPoints0, c.rear);

@@ -43,7 +43,7 @@ TEST_F(BlockSynchroPoints, StandardPairsLieOnBothHalfOutlinesInOrderAndApart)
         for (auto [former, list] : faces) {
             for (size_t i = 0; i < list->size(); ++i) {
                 const CDrawingParameter& p = *(*list)[i];
-                EXPECT_LT(former->m_HalfOutline.DistanceToCurve(p.point.x, p.point.y), 0.01) << i;
+                EXPECT_LT(former->Computed().m_HalfOutline.DistanceToCurve(p.point.x, p.point.y), 0.01) << i;
                 EXPECT_LE(p.point.x, 1e-6);
                 if (i > 0) {
                     EXPECT_GE(p.parameter, (*list)[i - 1]->parameter) << i;

@@ -212,7 +212,7 @@ TEST(FormerSheeting, KernelAndGeometryTolerancesComeBack)
         f.BuildSectionGeometry(host);
         f.CreateShape();
         EXPECT_EQ(ProgramContext().GeometricTolerance, 0.02);
-        EXPECT_GT(f.m_PartUpper.GetLength(), 0);
+        EXPECT_GT(f.Computed().m_PartUpper.GetLength(), 0);
     }
     // Every way out of the scope, a throw too.
     try {
@@ -236,7 +236,7 @@ TEST(FormerSheeting, ATooLowFormerGetsOneLineHalfWayBetweenTheInnerFaces)
     f.PosPerc = 0.5;
     ComputeFormer(host, f, 0);
     f.ApplySheeting(host);
-    for (CElement* inner : {&f.m_InnerUpper, &f.m_InnerLower}) {
+    for (CElement* inner : {&f.Computed().m_InnerUpper, &f.Computed().m_InnerLower}) {
         double x0, y0, x1, y1;
         ASSERT_TRUE(inner->GetEndPoint(0, &x0, &y0));
         ASSERT_TRUE(inner->GetEndPoint(1, &x1, &y1));
@@ -253,7 +253,7 @@ TEST(FormerSheeting, ATooLowFormerGetsOneLineHalfWayBetweenTheInnerFaces)
     ComputeFormer(narrow, n, 0);
     n.ApplySheeting(narrow);
     CDoubleRect side;
-    n.m_InnerSide.GetBoundingRect(side);
+    n.Computed().m_InnerSide.GetBoundingRect(side);
     EXPECT_EQ(side.left, 0);
     EXPECT_EQ(side.right, 0);
     EXPECT_NEAR(side.Height(), 80 - 2 * 3, 1e-9) << "cut by the flat upper and lower sheetings";
@@ -262,23 +262,24 @@ TEST(FormerSheeting, ATooLowFormerGetsOneLineHalfWayBetweenTheInnerFaces)
 TEST(FormerHalfOutline, PartsMissingOrNotReachingTheCentreLine)
 {
     COrdinata side;
-    side.m_Outline.MakePolyline(-20, -10);
-    side.m_Outline.AddVertex(-20, 10);
-    side.m_PartLeft.MakeSegment(CPointListPoint(-20, -10), CPointListPoint(-20, 10), ELEM_LINE);
+    side.Computed().m_Outline.MakePolyline(-20, -10);
+    side.Computed().m_Outline.AddVertex(-20, 10);
+    side.Computed().m_PartLeft.MakeSegment(CPointListPoint(-20, -10), CPointListPoint(-20, 10), ELEM_LINE);
     EXPECT_EQ(side.BuildHalfOutline(), 1);
     CPointList v;
-    side.m_HalfOutline.GetVertices(v);
+    side.Computed().m_HalfOutline.GetVertices(v);
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[0]->y, 10) << "from the side's end";
     EXPECT_EQ(v[1]->y, -10);
 
     COrdinata shortUpper;
-    shortUpper.m_PartUpper.MakePolyline(-5, 10);
-    shortUpper.m_PartUpper.AddVertex(-20, 10);
-    shortUpper.m_Outline.Copy(shortUpper.m_PartUpper);
-    shortUpper.m_PartLeft.MakeSegment(CPointListPoint(-20, -10), CPointListPoint(-20, 10), ELEM_LINE);
+    shortUpper.Computed().m_PartUpper.MakePolyline(-5, 10);
+    shortUpper.Computed().m_PartUpper.AddVertex(-20, 10);
+    shortUpper.Computed().m_Outline.Copy(shortUpper.Computed().m_PartUpper);
+    shortUpper.Computed().m_PartLeft.MakeSegment(CPointListPoint(-20, -10), CPointListPoint(-20, 10),
+                                                 ELEM_LINE);
     EXPECT_EQ(shortUpper.BuildHalfOutline(), 0);
-    EXPECT_EQ(shortUpper.m_HalfOutline.GetKind(), ELEM_EMPTY);
+    EXPECT_EQ(shortUpper.Computed().m_HalfOutline.GetKind(), ELEM_EMPTY);
 
     COrdinata none;
     EXPECT_EQ(none.BuildHalfOutline(), 0);
@@ -293,10 +294,12 @@ TEST(FormerDevelopment, TwoEqualFormersUnfoldIntoARectangle)
     b.CopyFrom(a);
     b.m_XMM = a.m_XMM + 40;
     CPointList edgeA, edgeB, half;
-    ASSERT_EQ(a.DevelopSheetingStrip(edgeA, edgeB, a.m_PartUpper, b.m_PartUpper, 40, 0, 12), 1);
+    ASSERT_EQ(
+        a.DevelopSheetingStrip(edgeA, edgeB, a.Computed().m_PartUpper, b.Computed().m_PartUpper, 40, 0, 12),
+        1);
     ASSERT_EQ(edgeA.size(), 12u);
     ASSERT_EQ(edgeB.size(), 12u);
-    ASSERT_EQ(a.SampleHalfCurve(half, a.m_PartUpper, 12), 1);
+    ASSERT_EQ(a.SampleHalfCurve(half, a.Computed().m_PartUpper, 12), 1);
     double along = 0;
     for (size_t i = 0; i < 12; ++i) {
         if (i > 0)
@@ -306,7 +309,9 @@ TEST(FormerDevelopment, TwoEqualFormersUnfoldIntoARectangle)
         EXPECT_NEAR(edgeB[i]->x, 0, 1e-9) << i;
         EXPECT_NEAR(edgeB[i]->y, along, 1e-9) << i;
     }
-    EXPECT_EQ(a.DevelopSheetingStrip(edgeA, edgeB, a.m_PartUpper, b.m_PartUpper, 40, 0, 2), 0);
+    EXPECT_EQ(
+        a.DevelopSheetingStrip(edgeA, edgeB, a.Computed().m_PartUpper, b.Computed().m_PartUpper, 40, 0, 2),
+        0);
     EXPECT_TRUE(edgeA.empty());
 
     // The flat-sheet width where the sheet meets the outline; nothing above it.
@@ -321,12 +326,12 @@ TEST(FormerDevelopment, TwoEqualFormersUnfoldIntoARectangle)
     formers.m_pOwner = &host;
     formers.AddCopy(a);
     formers.AddCopy(b);
-    formers.GetAt(1)->m_StripEdgeA[0].AddPoint(1, 1, 1);
+    formers.GetAt(1)->Computed().m_StripEdgeA[0].AddPoint(1, 1, 1);
     host.TipoCopertura = 1;
     EXPECT_EQ(formers.GetAt(0)->DevelopSheeting(host, formers, 0, 8), 1);
-    EXPECT_EQ(formers.GetAt(0)->m_StripEdgeA[0].size(), 8u);
-    EXPECT_EQ(formers.GetAt(1)->m_StripEdgeB[1].size(), 8u);
-    EXPECT_TRUE(formers.GetAt(1)->m_StripEdgeA[0].empty());
+    EXPECT_EQ(formers.GetAt(0)->Computed().m_StripEdgeA[0].size(), 8u);
+    EXPECT_EQ(formers.GetAt(1)->Computed().m_StripEdgeB[1].size(), 8u);
+    EXPECT_TRUE(formers.GetAt(1)->Computed().m_StripEdgeA[0].empty());
 }
 
 TEST(FormerDevelopment, UnfoldingPicksThePointLeftOfTheDirection)
@@ -380,6 +385,6 @@ TEST(FormerCustomPaths, AFormerBetweenTwoBlendsTheirPaths)
 
     // The paths of the middle former shape it: its outline follows them.
     ComputeFormer(host, middle, 1);
-    EXPECT_GT(middle.m_Outline.GetLength(), 0);
+    EXPECT_GT(middle.Computed().m_Outline.GetLength(), 0);
     EXPECT_EQ(middle.BuildHalfOutline(), 1);
 }

@@ -51,8 +51,8 @@ struct FlatFormer {
     // The former's shape replaced by a centred rectangle.
     FlatFormer(double width, double height) : FlatFormer()
     {
-        f().m_Shape.RemoveAll();
-        AddRectangle(f().m_Shape, -width / 2, -height / 2, width / 2, height / 2);
+        f().Computed().m_Shape.RemoveAll();
+        AddRectangle(f().Computed().m_Shape, -width / 2, -height / 2, width / 2, height / 2);
     }
     COrdinata& f() { return *list.GetAt(0); }
 };
@@ -81,8 +81,8 @@ TEST(LighteningHoles, StandardHolesLeaveTheWebAllRound)
         f.TipoAllegg = 1;
         f.SpessoreAlleggMM = c.web;
         ASSERT_EQ(f.ApplyLighteningHoles(former.host), 1);
-        ASSERT_EQ(f.m_ShapeHoles.GetCount(), 1);
-        CElement& region = *f.m_ShapeHoles.GetAt(0);
+        ASSERT_EQ(f.Computed().m_ShapeHoles.GetCount(), 1);
+        CElement& region = *f.Computed().m_ShapeHoles.GetAt(0);
         if (c.area == 0) {
             EXPECT_EQ(region.GetRegionBoundaryCount(), 0);
             continue;
@@ -100,14 +100,14 @@ TEST(LighteningHoles, OneHoleAFormerAndTheSparsKeepTheirs)
     // Two regions each big enough for a hole: only the larger hole stays.
     FlatFormer former;
     COrdinata& f = former.f();
-    f.m_Shape.RemoveAll();
-    AddRectangle(f.m_Shape, -50, -25, -5, 25);
-    AddRectangle(f.m_Shape, 10, -25, 50, 25);
+    f.Computed().m_Shape.RemoveAll();
+    AddRectangle(f.Computed().m_Shape, -50, -25, -5, 25);
+    AddRectangle(f.Computed().m_Shape, 10, -25, 50, 25);
     f.TipoAllegg = 1;
     f.SpessoreAlleggMM = 5;
     ASSERT_EQ(f.ApplyLighteningHoles(former.host), 1);
-    ASSERT_EQ(HoleCount(f.m_ShapeHoles), 1);
-    EXPECT_EQ(f.m_ShapeHoles.GetAt(0)->GetRegionBoundaryCount(), 1);
+    ASSERT_EQ(HoleCount(f.Computed().m_ShapeHoles), 1);
+    EXPECT_EQ(f.Computed().m_ShapeHoles.GetAt(0)->GetRegionBoundaryCount(), 1);
 
     // A spar inside the former has its own hole: a custom hole beside it
     // keeps it, a standard hole swallows it when it lies within.
@@ -124,8 +124,8 @@ TEST(LighteningHoles, OneHoleAFormerAndTheSparsKeepTheirs)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        f.m_Shape.RemoveAll();
-        CElement* shape = AddRectangle(f.m_Shape, -50, -25, 50, 25);
+        f.Computed().m_Shape.RemoveAll();
+        CElement* shape = AddRectangle(f.Computed().m_Shape, -50, -25, 50, 25);
         CElement spar;
         spar.MakePolyline(c.sparX - 5, -5);
         for (auto [x, y] : {std::pair(c.sparX + 5, -5.0), std::pair(c.sparX + 5, 5.0),
@@ -137,7 +137,7 @@ TEST(LighteningHoles, OneHoleAFormerAndTheSparsKeepTheirs)
         f.m_CustomAlleggs.clear();
         f.m_CustomAlleggs.AddNew()->SetRectangular(CPointListPoint(-20, 0), 30, 20, 0);
         ASSERT_EQ(f.ApplyLighteningHoles(former.host), 1);
-        EXPECT_EQ(HoleCount(f.m_ShapeHoles), c.holes);
+        EXPECT_EQ(HoleCount(f.Computed().m_ShapeHoles), c.holes);
         // The same made with GEOS: the region less the spar, less its hole.
         GeosGeometryPtr expected = ElementGeometry(*shape);
         GeosGeometryPtr hole;
@@ -151,7 +151,7 @@ TEST(LighteningHoles, OneHoleAFormerAndTheSparsKeepTheirs)
                                                 nullptr, 0));
         }
         expected = Difference(expected.get(), hole.get());
-        GeosGeometryPtr actual = ElementGeometry(*f.m_ShapeHoles.GetAt(0));
+        GeosGeometryPtr actual = ElementGeometry(*f.Computed().m_ShapeHoles.GetAt(0));
         EXPECT_TRUE(GEOSisValid_r(GeosHandle(), actual.get()));
         EXPECT_NEAR(Area(actual.get()), Area(expected.get()), kTolerance * Perimeter(expected.get()));
     }
@@ -179,12 +179,12 @@ TEST(LighteningHoles, CustomHolesAppliedOnlyAloneAndInside)
         for (int i = 0; i < c.holes; ++i)
             f.m_CustomAlleggs.AddNew()->SetElliptical(c.centre, 10, 6, 0.3);
         EXPECT_EQ(f.ApplyLighteningHoles(former.host), c.result);
-        EXPECT_EQ(HoleCount(f.m_ShapeHoles), c.madeHoles);
+        EXPECT_EQ(HoleCount(f.Computed().m_ShapeHoles), c.madeHoles);
     }
     FlatFormer none;
     none.f().TipoAllegg = 0;
     ASSERT_EQ(none.f().ApplyLighteningHoles(none.host), 1);
-    EXPECT_EQ(none.f().m_ShapeHoles.GetCount(), none.f().m_Shape.GetCount());
+    EXPECT_EQ(none.f().Computed().m_ShapeHoles.GetCount(), none.f().Computed().m_Shape.GetCount());
 }
 
 // A hole that leaves of the former nothing but what no cutter survives has
@@ -295,19 +295,20 @@ TEST(WingSlotCuts, TheBandAtTheStationIsCutFromEveryPiece)
         f.ApplySplitting(host);
         ASSERT_EQ(f.ApplyWingSlots(host), 1);
         if (c.subdivided) {
-            EXPECT_EQ(f.m_ShapeSlots.GetCount(), 0);
+            EXPECT_EQ(f.Computed().m_ShapeSlots.GetCount(), 0);
             continue;
         }
-        GeosGeometryPtr expected = ElementGeometry(*f.m_Shape.GetAt(0));
+        GeosGeometryPtr expected = ElementGeometry(*f.Computed().m_Shape.GetAt(0));
         if (c.cut)
             expected = Difference(expected.get(), Box(-100, 1, 100, 9).get());
-        for (CDDKCurves* cut : {&f.m_ShapeSlots, &f.m_SplitShapeSlots}) {
+        for (CDDKCurves* cut : {&f.Computed().m_ShapeSlots, &f.Computed().m_SplitShapeSlots}) {
             GeosGeometryPtr actual = RegionsUnion(*cut);
             EXPECT_NEAR(Area(actual.get()), Area(expected.get()), 1e-6);
-            EXPECT_EQ(
-                Agreement(actual.get(), expected.get(), Box(f.m_Outline), 400, 3, kTolerance).disagreeing, 0);
+            EXPECT_EQ(Agreement(actual.get(), expected.get(), Box(f.Computed().m_Outline), 400, 3, kTolerance)
+                          .disagreeing,
+                      0);
         }
-        EXPECT_EQ(f.m_SplitShapeSlots.GetCount(), c.cut ? 4 : 2);
+        EXPECT_EQ(f.Computed().m_SplitShapeSlots.GetCount(), c.cut ? 4 : 2);
     }
 }
 
@@ -338,7 +339,7 @@ TEST(Splitting, PiecesCoverTheFormerAndMoveApartByTheGap)
         f.TipoAllegg = 0;
         f.ApplyLighteningHoles(host);
         ASSERT_EQ(f.ApplySplitting(host), 1);
-        for (CDDKCurves* pieces : {&f.m_SplitShape, &f.m_SplitShapeHoles}) {
+        for (CDDKCurves* pieces : {&f.Computed().m_SplitShape, &f.Computed().m_SplitShapeHoles}) {
             ASSERT_EQ(pieces->GetCount(), c.pieces);
             double area = 0;
             bool cornerFound = false;
@@ -349,7 +350,7 @@ TEST(Splitting, PiecesCoverTheFormerAndMoveApartByTheGap)
                 if (std::fabs(b.right - (50 + c.dx)) < 1e-9 && std::fabs(b.top - (25 + c.dy)) < 1e-9)
                     cornerFound = true;
             }
-            EXPECT_NEAR(area, f.m_Shape.GetAt(0)->GetArea(), 1e-6);
+            EXPECT_NEAR(area, f.Computed().m_Shape.GetAt(0)->GetArea(), 1e-6);
             EXPECT_TRUE(cornerFound);
         }
     }
@@ -360,19 +361,19 @@ TEST(Splitting, WithoutCutsThePiecesAreTheShapesAsTheyAre)
     FlatFormer former;
     COrdinata& f = former.f();
     f.APPLICA_SPLIT_VERT = f.APPLICA_SPLIT_ORIZZ = 0;
-    f.m_Shape.GetAt(0)->SetRegionFillColor(12);
+    f.Computed().m_Shape.GetAt(0)->SetRegionFillColor(12);
     f.TipoAllegg = 0;
     f.ApplyLighteningHoles(former.host);
     ASSERT_EQ(f.ApplySplitting(former.host), 1);
-    ASSERT_EQ(f.m_SplitShape.GetCount(), 1);
-    EXPECT_EQ(f.m_SplitShape.GetAt(0)->GetRegionFillColor(), 12);
+    ASSERT_EQ(f.Computed().m_SplitShape.GetCount(), 1);
+    EXPECT_EQ(f.Computed().m_SplitShape.GetAt(0)->GetRegionFillColor(), 12);
 
     // A sliver that a cut leaves is dropped: a region 0.04 across the centre line.
     f.APPLICA_SPLIT_VERT = 1;
-    f.m_Shape.RemoveAll();
-    AddRectangle(f.m_Shape, -0.04, -25, 40, 25);
+    f.Computed().m_Shape.RemoveAll();
+    AddRectangle(f.Computed().m_Shape, -0.04, -25, 40, 25);
     f.ApplyLighteningHoles(former.host);
     ASSERT_EQ(f.ApplySplitting(former.host), 1);
-    ASSERT_EQ(f.m_SplitShape.GetCount(), 1);
-    EXPECT_GT(Box(*f.m_SplitShape.GetAt(0)).left, -1e-9);
+    ASSERT_EQ(f.Computed().m_SplitShape.GetCount(), 1);
+    EXPECT_GT(Box(*f.Computed().m_SplitShape.GetAt(0)).left, -1e-9);
 }

@@ -197,9 +197,9 @@ TEST(FormerDrawing, ACustomOutlineMustNotCrossItself)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        f.m_Outline.MakePolyline(c.outline[0].first, c.outline[0].second);
+        f.Computed().m_Outline.MakePolyline(c.outline[0].first, c.outline[0].second);
         for (size_t i = 1; i < c.outline.size(); ++i)
-            f.m_Outline.AddVertex(c.outline[i].first, c.outline[i].second);
+            f.Computed().m_Outline.AddVertex(c.outline[i].first, c.outline[i].second);
         EXPECT_EQ(f.IsOutlineSimple(), c.simple);
         f.m_bSevereError = 0;
         f.TipoRound[1] = 2;
@@ -213,7 +213,7 @@ TEST(FormerDrawing, ACustomOutlineMustNotCrossItself)
     EXPECT_EQ(f.ValidateOutline(former.host, 4), 0);
     f.m_bSevereError = 0;
     EXPECT_EQ(f.ValidateOutline(former.host, 4), 1);
-    f.m_Outline.SetCircle(0, 0, 5);
+    f.Computed().m_Outline.SetCircle(0, 0, 5);
     EXPECT_EQ(f.IsOutlineSimple(), 1);
 }
 

@@ -169,13 +169,13 @@ TEST_P(FormerGeometry, OutlinePartsInnerContourAndHalfOutline)
     ASSERT_EQ(f.m_bSevereError, 0);
 
     // The outline: closed, between the side outlines, symmetric about the centre line.
-    GeosGeometryPtr outline = Polygon(f.m_Outline);
+    GeosGeometryPtr outline = Polygon(f.Computed().m_Outline);
     ASSERT_TRUE(outline);
     CDoubleRect box;
-    f.m_Outline.GetBoundingRect(box);
+    f.Computed().m_Outline.GetBoundingRect(box);
     EXPECT_NEAR(box.top, f.m_YUpperMM, kTolerance);
     EXPECT_NEAR(box.bottom, f.m_YLowerMM, kTolerance);
-    GeosGeometryPtr mirror = MirroredPolygon(f.m_Outline);
+    GeosGeometryPtr mirror = MirroredPolygon(f.Computed().m_Outline);
     EXPECT_LT(Apart(outline.get(), mirror.get()), kTolerance);
     if (f.TipoOrdinata == FORMER_ROUNDED) {
         // Inside the trapezoid; the sharp one is the trapezoid.
@@ -194,9 +194,9 @@ TEST_P(FormerGeometry, OutlinePartsInnerContourAndHalfOutline)
         // The two half ellipses.
         const double a = f.m_SemiAxisXMM, pi = std::numbers::pi;
         EXPECT_NEAR(Area(outline.get()), pi * a * (f.m_SemiAxisUpperMM + f.m_SemiAxisLowerMM) / 2,
-                    kTolerance * f.m_Outline.GetLength());
+                    kTolerance * f.Computed().m_Outline.GetLength());
         CPointList vertices;
-        f.m_Outline.GetVertices(vertices);
+        f.Computed().m_Outline.GetVertices(vertices);
         for (const auto& p : vertices) {
             const double b = p->y >= f.m_YWidestMM ? f.m_SemiAxisUpperMM : f.m_SemiAxisLowerMM;
             const double r = std::hypot(p->x / a, (p->y - f.m_YWidestMM) / b);
@@ -205,27 +205,28 @@ TEST_P(FormerGeometry, OutlinePartsInnerContourAndHalfOutline)
     }
 
     // The parts lie on the outline and follow each other round it.
-    for (CElement* part : {&f.m_PartUpper, &f.m_PartLeft, &f.m_PartLower, &f.m_PartRight})
-        EXPECT_LT(FarthestFromOutline(*part, f.m_Outline), kTolerance);
-    EXPECT_TRUE(Near(End(f.m_PartUpper, 1), End(f.m_PartLeft, 1)));
-    EXPECT_TRUE(Near(End(f.m_PartLeft, 0), End(f.m_PartLower, 0)));
-    EXPECT_TRUE(Near(End(f.m_PartLower, 1), End(f.m_PartRight, 0)));
-    EXPECT_TRUE(Near(End(f.m_PartRight, 1), End(f.m_PartUpper, 0)));
-    EXPECT_NEAR(f.m_PartUpper.GetLength() + f.m_PartLeft.GetLength() + f.m_PartLower.GetLength() +
-                    f.m_PartRight.GetLength(),
-                f.m_Outline.GetLength(), kTolerance);
+    for (CElement* part : {&f.Computed().m_PartUpper, &f.Computed().m_PartLeft, &f.Computed().m_PartLower,
+                           &f.Computed().m_PartRight})
+        EXPECT_LT(FarthestFromOutline(*part, f.Computed().m_Outline), kTolerance);
+    EXPECT_TRUE(Near(End(f.Computed().m_PartUpper, 1), End(f.Computed().m_PartLeft, 1)));
+    EXPECT_TRUE(Near(End(f.Computed().m_PartLeft, 0), End(f.Computed().m_PartLower, 0)));
+    EXPECT_TRUE(Near(End(f.Computed().m_PartLower, 1), End(f.Computed().m_PartRight, 0)));
+    EXPECT_TRUE(Near(End(f.Computed().m_PartRight, 1), End(f.Computed().m_PartUpper, 0)));
+    EXPECT_NEAR(f.Computed().m_PartUpper.GetLength() + f.Computed().m_PartLeft.GetLength() +
+                    f.Computed().m_PartLower.GetLength() + f.Computed().m_PartRight.GetLength(),
+                f.Computed().m_Outline.GetLength(), kTolerance);
 
     // The inner contour.
     ASSERT_EQ(f.ApplySheeting(host), 1);
-    ASSERT_FALSE(f.m_InnerContour.empty());
-    GeosGeometryPtr inner = Union(f.m_InnerContour);
+    ASSERT_FALSE(f.Computed().m_InnerContour.empty());
+    GeosGeometryPtr inner = Union(f.Computed().m_InnerContour);
     if (c.sheeting == 0) {
         EXPECT_LT(Apart(inner.get(), outline.get()), kTolerance);
     } else if (c.sheeting == 1 || (c.parts[0] == 2 && c.parts[1] == 2 && c.parts[2] > 0)) {
         // The outline offset inwards by the thickness, by the kernel.
         const double t = c.sheeting == 1 ? 3.0 : c.thickness[0];
         CElement region;
-        ASSERT_TRUE(region.MakeRegion(&f.m_Outline, false, false, nullptr));
+        ASSERT_TRUE(region.MakeRegion(&f.Computed().m_Outline, false, false, nullptr));
         CDDKCurves offset;
         ASSERT_TRUE(region.OffsetRegion(&offset, -t, 0));
         ASSERT_EQ(offset.GetCount(), 1);
@@ -233,22 +234,22 @@ TEST_P(FormerGeometry, OutlinePartsInnerContourAndHalfOutline)
         // outline, and every vertex of the kernel's offset (which merges
         // near-straight runs) on the inner contour.
         CElement& expected = *offset.GetAt(0);
-        ASSERT_EQ(f.m_InnerContour.GetCount(), 1);
+        ASSERT_EQ(f.Computed().m_InnerContour.GetCount(), 1);
         CElement boundary;
-        f.m_InnerContour.GetAt(0)->CopyAsPolyline(boundary);
+        f.Computed().m_InnerContour.GetAt(0)->CopyAsPolyline(boundary);
         CPointList vertices;
         boundary.GetVertices(vertices);
         for (const auto& p : vertices)
-            EXPECT_NEAR(f.m_Outline.DistanceToCurve(p->x, p->y), t, kTolerance);
+            EXPECT_NEAR(f.Computed().m_Outline.DistanceToCurve(p->x, p->y), t, kTolerance);
         EXPECT_LT(FarthestFromOutline(expected, boundary), kTolerance);
         if (c.sheeting == 1) {
-            GeosGeometryPtr ring(f.m_SheetingRing.ToGeosGeometry(false));
+            GeosGeometryPtr ring(f.Computed().m_SheetingRing.ToGeosGeometry(false));
             EXPECT_NEAR(Area(ring.get()), Area(outline.get()) - Area(inner.get()), kTolerance);
         }
     } else {
         // Straight parts: flat inner faces at their thickness, the pieces
         // above and below them cut from the outline.
-        CDoubleRect innerBox = f.m_InnerContour.GetExtents(false);
+        CDoubleRect innerBox = f.Computed().m_InnerContour.GetExtents(false);
         const double reach = 2 * std::max(f.m_HalfWidthUpperMM, f.m_HalfWidthLowerMM);
         auto outlineBeyond = [&](double y, double to) {
             CElement band;
@@ -260,13 +261,13 @@ TEST_P(FormerGeometry, OutlinePartsInnerContourAndHalfOutline)
         if (c.parts[0] == 1) {
             const double face = f.m_YUpperMM - c.thickness[0];
             EXPECT_NEAR(innerBox.top, face, kTolerance);
-            GeosGeometryPtr piece(f.m_SheetUpper.ToGeosGeometry(false));
+            GeosGeometryPtr piece(f.Computed().m_SheetUpper.ToGeosGeometry(false));
             EXPECT_NEAR(Area(piece.get()), outlineBeyond(face, f.m_YUpperMM + 1), kTolerance);
         }
         if (c.parts[1] == 1) {
             const double face = f.m_YLowerMM + c.thickness[1];
             EXPECT_NEAR(innerBox.bottom, face, kTolerance);
-            GeosGeometryPtr piece(f.m_SheetLower.ToGeosGeometry(false));
+            GeosGeometryPtr piece(f.Computed().m_SheetLower.ToGeosGeometry(false));
             EXPECT_NEAR(Area(piece.get()), outlineBeyond(f.m_YLowerMM - 1, face), kTolerance);
         }
         GeosGeometryPtr outside(GEOSDifference_r(GeosHandle(), inner.get(), outline.get()));
@@ -280,27 +281,27 @@ TEST_P(FormerGeometry, OutlinePartsInnerContourAndHalfOutline)
                       *std::min_element(std::begin(c.thickness), std::end(c.thickness)) - kTolerance);
         }
         if (c.parts[2] > 0) {
-            GeosGeometryPtr side(f.m_SheetSide.ToGeosGeometry(false));
-            GeosGeometryPtr sideMirror(f.m_SheetSideMirror.ToGeosGeometry(false));
+            GeosGeometryPtr side(f.Computed().m_SheetSide.ToGeosGeometry(false));
+            GeosGeometryPtr sideMirror(f.Computed().m_SheetSideMirror.ToGeosGeometry(false));
             ASSERT_TRUE(side && sideMirror);
             EXPECT_NEAR(Area(side.get()), Area(sideMirror.get()), kTolerance);
-            EXPECT_NEAR(Area(side.get()), c.thickness[2] * f.m_PartRight.GetLength(),
+            EXPECT_NEAR(Area(side.get()), c.thickness[2] * f.Computed().m_PartRight.GetLength(),
                         0.05 * Area(side.get()));
         }
     }
 
     // The half outline: the outline left of the centre line, top to bottom.
     ASSERT_EQ(f.BuildHalfOutline(), 1);
-    EXPECT_LT(FarthestFromOutline(f.m_HalfOutline, f.m_Outline), kTolerance);
+    EXPECT_LT(FarthestFromOutline(f.Computed().m_HalfOutline, f.Computed().m_Outline), kTolerance);
     CPointList half;
-    f.m_HalfOutline.GetVertices(half);
+    f.Computed().m_HalfOutline.GetVertices(half);
     for (const auto& p : half)
         EXPECT_LT(p->x, kTolerance);
     EXPECT_NEAR(half.front()->x, 0, kTolerance);
     EXPECT_NEAR(half.front()->y, f.m_YUpperMM, kTolerance);
     EXPECT_NEAR(half.back()->x, 0, kTolerance);
     EXPECT_NEAR(half.back()->y, f.m_YLowerMM, kTolerance);
-    EXPECT_NEAR(f.m_HalfOutline.GetLength(), f.m_Outline.GetLength() / 2, kTolerance);
+    EXPECT_NEAR(f.Computed().m_HalfOutline.GetLength(), f.Computed().m_Outline.GetLength() / 2, kTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, FormerGeometry, testing::ValuesIn(kCases),

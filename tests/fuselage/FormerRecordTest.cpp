@@ -273,25 +273,57 @@ TEST(FormerRecord, CopyFromCopiesEverythingTheIdIncluded)
     source.m_HeightMM = 42;
     source.m_nSourceIndex = 3;
     source.m_strMessages = " Former #1: x";
-    source.m_PartUpper.MakePolyline(0, 0);
-    source.m_PartUpper.AddVertex(10, 5);
-    source.m_InnerContour.AddNew()->MakePolyline(1, 1);
-    source.m_StripEdgeA[1].AddPoint(2, 3, 1);
-    source.m_PreviewSteps[4].m_bValid = 1;
+    source.Computed().m_PartUpper.MakePolyline(0, 0);
+    source.Computed().m_PartUpper.AddVertex(10, 5);
+    source.Computed().m_InnerContour.AddNew()->MakePolyline(1, 1);
+    source.Computed().m_StripEdgeA[1].AddPoint(2, 3, 1);
+    source.Computed().m_PreviewSteps[4].m_bValid = 1;
     COrdinata copy;
     copy.CopyFrom(source);
     EXPECT_EQ(copy.Id, 7);
     EXPECT_EQ(copy.m_nSourceIndex, 3);
     EXPECT_EQ(copy.m_HeightMM, 42);
     EXPECT_EQ(copy.m_strMessages, source.m_strMessages);
-    EXPECT_EQ(copy.m_PartUpper.GetLength(), source.m_PartUpper.GetLength());
-    EXPECT_EQ(copy.m_InnerContour.GetCount(), 1);
-    EXPECT_EQ(copy.m_StripEdgeA[1][0]->y, 3);
-    EXPECT_EQ(copy.m_PreviewSteps[4].m_bValid, 1);
+    EXPECT_EQ(copy.Computed().m_PartUpper.GetLength(), source.Computed().m_PartUpper.GetLength());
+    EXPECT_EQ(copy.Computed().m_InnerContour.GetCount(), 1);
+    EXPECT_EQ(copy.Computed().m_StripEdgeA[1][0]->y, 3);
+    EXPECT_EQ(copy.Computed().m_PreviewSteps[4].m_bValid, 1);
     EXPECT_EQ(copy.m_CustomAlleggs.GetCount(), 1);
     EXPECT_NE(copy.m_CustomAlleggs.GetAt(0), source.m_CustomAlleggs.GetAt(0));
     EXPECT_EQ(copy.SynchroPoints0.size(), 1u);
     copy.InvalidateStepsFrom(2);
-    EXPECT_EQ(copy.m_PreviewSteps[4].m_bValid, 0);
-    EXPECT_EQ(source.m_PreviewSteps[4].m_bValid, 1);
+    EXPECT_EQ(copy.Computed().m_PreviewSteps[4].m_bValid, 0);
+    EXPECT_EQ(source.Computed().m_PreviewSteps[4].m_bValid, 1);
+}
+
+// A former read from its record holds its settings alone; a copy of such a
+// former leaves a target that had computed curves without them, not stale.
+TEST(FormerRecord, ComputedCurvesAreMadeOnFirstUseAndACopyOfNoneClearsThem)
+{
+    TempDir dir;
+    COrdinata former;
+    FillFormer(former);
+    CSettingsFile file(dir.file("a.ini"), 0);
+    former.Save(file, 0);
+    COrdinata read;
+    read.Load(file, 0);
+    EXPECT_FALSE(read.HasComputed());
+    EXPECT_EQ(read.m_CustomAlleggs.GetCount(), 1);
+    EXPECT_TRUE(read.m_CustomAlleggs.GetAt(0)->m_bValid);
+
+    COrdinata target;
+    target.Computed().m_PartUpper.MakePolyline(0, 0);
+    target.Computed().m_PartUpper.AddVertex(10, 5);
+    target.Computed().m_ShapeHoles.AddNew()->MakePolyline(1, 1);
+    target.Computed().m_MouldSamplesRear.AddPoint(2, 3, 1);
+    target.Computed().m_PreviewSteps[2].m_bValid = 1;
+    CElement* const upper = &target.Computed().m_PartUpper;
+    target.CopyFrom(read);
+    EXPECT_EQ(target.Id, 7);
+    EXPECT_EQ(&target.Computed().m_PartUpper, upper); // what was handed out stays
+    EXPECT_EQ(target.Computed().m_PartUpper.GetLength(), 0.0);
+    EXPECT_EQ(target.Computed().m_ShapeHoles.GetCount(), 0);
+    EXPECT_EQ(target.Computed().m_MouldSamplesRear.size(), 0u);
+    EXPECT_EQ(target.Computed().m_PreviewSteps[2].m_bValid, 0);
+    EXPECT_FALSE(read.HasComputed());
 }

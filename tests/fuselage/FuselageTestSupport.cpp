@@ -46,8 +46,8 @@ void BuildFormers(COrdinataList& list, CFormerHost& host, std::initializer_list<
     list.CreateShapes(false);
     list.ApplySheeting(false);
     for (const auto& f : list) {
-        f->m_Shape.RemoveAll();
-        f->m_Shape.Append(&f->m_InnerContour, false, nullptr, -998, false);
+        f->Computed().m_Shape.RemoveAll();
+        f->Computed().m_Shape.Append(&f->Computed().m_InnerContour, false, nullptr, -998, false);
     }
 }
 

@@ -120,9 +120,9 @@ TEST_F(Mould, EachRoundingTakesFourTenthsOfTheAroundCount)
         CStlMesh mesh;
         ASSERT_TRUE(formers.BuildMould(mesh, around));
         for (const auto& f : formers) {
-            EXPECT_EQ(int(f->m_MouldSamplesFront.size()), samples);
+            EXPECT_EQ(int(f->Computed().m_MouldSamplesFront.size()), samples);
             // The upper rounding ends on the centre line at the top.
-            EXPECT_EQ(f->m_MouldSamplesFront.back()->x, 0.0);
+            EXPECT_EQ(f->Computed().m_MouldSamplesFront.back()->x, 0.0);
             EXPECT_NEAR(f->m_MouldTopEnd.y, f->m_YUpperMM, 0.01);
         }
     }

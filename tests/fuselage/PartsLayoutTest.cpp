@@ -219,7 +219,7 @@ TEST_F(PartsLayout, FormersAreDrawnAsTheyAreCut)
         const double tolerance = 0.01 * 2 * (box.Width() + box.Height());
         const double area = RegionArea(finished);
         ASSERT_GT(area, tolerance);
-        cut += RegionArea(f.m_SplitShape) - area > tolerance;
+        cut += RegionArea(f.Computed().m_SplitShape) - area > tolerance;
         for (bool full : {false, true}) {
             CPartsDrawingSettings s;
             s.formers = !full;
@@ -228,7 +228,7 @@ TEST_F(PartsLayout, FormersAreDrawnAsTheyAreCut)
             CDrawingArray drawings;
             BuildPartsDrawings(*project, nullptr, s, drawings);
             ASSERT_EQ(drawings.size(), 1u);
-            const double ring = full ? f.m_SheetingRing.GetArea() : 0.0;
+            const double ring = full ? f.Computed().m_SheetingRing.GetArea() : 0.0;
             EXPECT_NEAR(RegionArea(*drawings[0]->GetCurves()), area + ring, tolerance) << full;
         }
     }

@@ -53,7 +53,7 @@ protected:
     {
         int n = 0;
         for (int b = 0; b < blocks; ++b)
-            n += project.m_OrdinateWork.GetAt(b)->m_PreviewSteps[step].m_nBuilds;
+            n += project.m_OrdinateWork.GetAt(b)->Computed().m_PreviewSteps[step].m_nBuilds;
         return n;
     }
     std::vector<const CStlMesh*> StepMeshes(int step)
@@ -123,7 +123,7 @@ TEST_F(PreviewScene, SlotsAreCutOutOfTheBlocksTheyCross)
     int cut = 0;
     for (int b = 0; b < blocks; ++b) {
         COrdinata& former = *project.m_OrdinateWork.GetAt(b);
-        if (former.m_PreviewSteps[4].m_State != 0)
+        if (former.Computed().m_PreviewSteps[4].m_State != 0)
             continue;
         SCOPED_TRACE("block " + std::to_string(b));
         ++cut;
@@ -146,11 +146,11 @@ TEST_F(PreviewScene, SlotsAreCutOutOfTheBlocksTheyCross)
     int canopies = 0;
     for (int b = 0; b < blocks; ++b) {
         COrdinata& former = *project.m_OrdinateWork.GetAt(b);
-        if (former.m_PreviewSteps[5].m_State != 0)
+        if (former.Computed().m_PreviewSteps[5].m_State != 0)
             continue;
         ++canopies;
         CDoubleRect box;
-        former.m_Outline.GetBoundingRect(box);
+        former.Computed().m_Outline.GetBoundingRect(box);
         const double aside = box.right;
         bool pieceAside = false;
         for (const auto& mesh : former.GetStepResult(5)->meshes)
@@ -216,7 +216,7 @@ TEST_F(PreviewScene, LighteningHolesAreCutThroughTheirBlocks)
         EXPECT_NEAR(low.x, 0.0, 0.01);
         EXPECT_LT(low.y, start.y);
 
-        if (former.m_PreviewSteps[3].m_State != 0)
+        if (former.Computed().m_PreviewSteps[3].m_State != 0)
             continue;
         ++cut;
         double before = 0, after = 0;
@@ -307,7 +307,7 @@ TEST_F(PreviewScene, TooFewFormersShowNothingAndBadFacesAreReported)
 {
     MessageRecorder messages;
     CDDKCurves front, rear;
-    project.m_OrdinateWork.GetAt(3)->m_InnerContour.RemoveAll();
+    project.m_OrdinateWork.GetAt(3)->Computed().m_InnerContour.RemoveAll();
     EXPECT_EQ(BuildBlockPaths(project, 3, front, rear, 2.0, 0, 0, 0, 0, 0, 0, 0, 0), 0);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages[0].text.find("Block #4"), std::string::npos);
@@ -328,9 +328,9 @@ TEST_F(PreviewScene, TheSheetingPartsPreviewLeavesTheFinishedFormers)
     const auto finished = [this] {
         std::vector<std::tuple<int, int, int, int, int>> counts;
         for (const auto& f : project.m_OrdinateWork)
-            counts.emplace_back(f->m_SheetingRing.GetKind(), f->m_Shape.GetCount(),
-                                f->m_ShapeHoles.GetCount(), f->m_SplitShape.GetCount(),
-                                f->m_ShapeSlots.GetCount());
+            counts.emplace_back(f->Computed().m_SheetingRing.GetKind(), f->Computed().m_Shape.GetCount(),
+                                f->Computed().m_ShapeHoles.GetCount(), f->Computed().m_SplitShape.GetCount(),
+                                f->Computed().m_ShapeSlots.GetCount());
         return counts;
     };
     const auto before = finished();

@@ -66,7 +66,8 @@ TEST(ProjectNavigation, OnlyFlaggedPagesRecomputeAndBackNeverChecks)
     EXPECT_EQ(f.wizard.sizesApplied, 1);
     EXPECT_EQ(f.FlaggedPages(), (std::vector<int>{7, 8, 9, 10}));
     EXPECT_EQ(f.project.m_OrdinateWork.GetCount(), 3);
-    EXPECT_EQ(f.project.m_OrdinateWork.GetAt(1)->m_InnerContour.GetCount(), 1) << "the sheeting ran";
+    EXPECT_EQ(f.project.m_OrdinateWork.GetAt(1)->Computed().m_InnerContour.GetCount(), 1)
+        << "the sheeting ran";
 
     // Back, then forward again with nothing changed: the working formers stay as they are.
     f.project.m_strName.clear();
@@ -205,14 +206,15 @@ TEST(ProjectNavigation, AFormerChangedOnPage4ReachesPage6WithItsNewHalfOutline)
     f.project.GoToPage(5);
     ASSERT_EQ(f.wizard.active, 5);
     COrdinata* working = f.project.m_OrdinateWork.GetAt(1);
-    const double before = working->m_HalfOutline.GetLength();
+    const double before = working->Computed().m_HalfOutline.GetLength();
     ASSERT_GT(before, 0);
     for (double along : {0.3, 0.7}) {
         CDrawingParameter* p = working->SynchroPoints1.AddNew();
         double angle = 0;
-        working->m_HalfOutline.PointAndTangentAtDistance(along * before, &p->point.x, &p->point.y, &angle);
+        working->Computed().m_HalfOutline.PointAndTangentAtDistance(along * before, &p->point.x, &p->point.y,
+                                                                    &angle);
     }
-    working->SynchroPoints1.ProjectAllOnto(working->m_HalfOutline);
+    working->SynchroPoints1.ProjectAllOnto(working->Computed().m_HalfOutline);
 
     // The formers page changes the middle former and recomputes the stored formers.
     f.project.GoToPage(3);
@@ -226,9 +228,10 @@ TEST(ProjectNavigation, AFormerChangedOnPage4ReachesPage6WithItsNewHalfOutline)
     f.project.GoToPage(5);
 
     working = f.project.m_OrdinateWork.GetAt(1);
-    EXPECT_NEAR(working->m_HalfOutline.GetLength(), stored.m_Outline.GetLength() / 2, 0.01);
-    EXPECT_GT(std::fabs(working->m_HalfOutline.GetLength() - before), 1.0);
+    EXPECT_NEAR(working->Computed().m_HalfOutline.GetLength(), stored.Computed().m_Outline.GetLength() / 2,
+                0.01);
+    EXPECT_GT(std::fabs(working->Computed().m_HalfOutline.GetLength() - before), 1.0);
     ASSERT_EQ(working->SynchroPoints1.size(), 2u);
     for (const auto& p : working->SynchroPoints1)
-        EXPECT_LT(working->m_HalfOutline.DistanceToCurve(p->point.x, p->point.y), 0.01);
+        EXPECT_LT(working->Computed().m_HalfOutline.DistanceToCurve(p->point.x, p->point.y), 0.01);
 }

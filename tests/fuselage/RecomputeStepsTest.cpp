@@ -183,7 +183,7 @@ TEST(Steps, EachRunsOnEveryFormerAndShowsItsProgress)
     EXPECT_EQ(list.ApplySheetingLofting(10, true), 1);
     EXPECT_EQ(progress.texts, (std::vector<int>{64441, 64440, 64442, 64443, 64601, 64538}));
     EXPECT_EQ(progress.ends, 6);
-    EXPECT_EQ(list.GetAt(2)->m_ShapeHoles.GetAt(0)->GetRegionBoundaryCount(), 1);
+    EXPECT_EQ(list.GetAt(2)->Computed().m_ShapeHoles.GetAt(0)->GetRegionBoundaryCount(), 1);
     // Without progress no window opens.
     list.CreateShapes(false);
     list.ApplySplitting(false);
@@ -201,24 +201,24 @@ TEST(Lofting, TheGapsOfARunGoToItsEnds)
     // stand apart by a gap of (1, 2) x the former's number.
     for (int i = 0; i < 5; ++i) {
         COrdinata& f = *list.AddNew();
-        f.m_StripEdgeA[0].AddPoint(10 * i, 0, 1);
-        f.m_StripEdgeB[0].AddPoint(10 * i - i, -2 * i, 1);
+        f.Computed().m_StripEdgeA[0].AddPoint(10 * i, 0, 1);
+        f.Computed().m_StripEdgeB[0].AddPoint(10 * i - i, -2 * i, 1);
     }
     ASSERT_EQ(list.LoftSheetingStrips(0, 4, 0), 1);
     // Backwards from the middle (2): half of its gap, then former 1's whole.
-    EXPECT_NEAR(list.GetAt(0)->m_LoftEdgeA[0][0]->x, 0 + 1 + 1, 1e-12);
-    EXPECT_NEAR(list.GetAt(0)->m_LoftEdgeA[0][0]->y, 0 + 2 + 2, 1e-12);
+    EXPECT_NEAR(list.GetAt(0)->Computed().m_LoftEdgeA[0][0]->x, 0 + 1 + 1, 1e-12);
+    EXPECT_NEAR(list.GetAt(0)->Computed().m_LoftEdgeA[0][0]->y, 0 + 2 + 2, 1e-12);
     // Forwards: half of the middle's gap, then former 3's whole.
-    EXPECT_NEAR(list.GetAt(4)->m_LoftEdgeB[0][0]->x, 36 - 1 - 3, 1e-12);
-    EXPECT_NEAR(list.GetAt(4)->m_LoftEdgeB[0][0]->y, -8 - 2 - 6, 1e-12);
+    EXPECT_NEAR(list.GetAt(4)->Computed().m_LoftEdgeB[0][0]->x, 36 - 1 - 3, 1e-12);
+    EXPECT_NEAR(list.GetAt(4)->Computed().m_LoftEdgeB[0][0]->y, -8 - 2 - 6, 1e-12);
     // The middle former's end point: the middle of its edges.
     EXPECT_NEAR(list.GetAt(2)->m_LoftEnds[0].x, 19, 1e-12);
     // Neighbours only, or edges of different sizes: plain copies.
     EXPECT_EQ(list.LoftSheetingStrips(0, 1, 0), 0);
-    EXPECT_EQ(list.GetAt(0)->m_LoftEdgeA[0][0]->x, 0);
-    list.GetAt(2)->m_StripEdgeB[0].AddPoint(0, 0, 1);
+    EXPECT_EQ(list.GetAt(0)->Computed().m_LoftEdgeA[0][0]->x, 0);
+    list.GetAt(2)->Computed().m_StripEdgeB[0].AddPoint(0, 0, 1);
     EXPECT_EQ(list.LoftSheetingStrips(0, 4, 0), 0);
-    EXPECT_EQ(list.GetAt(4)->m_LoftEdgeB[0][0]->x, 36);
+    EXPECT_EQ(list.GetAt(4)->Computed().m_LoftEdgeB[0][0]->x, 36);
 }
 
 TEST(Sections, WidestPointsFollowTheSplineThroughTheControls)

@@ -131,9 +131,9 @@ TEST_F(Recompute, EveryFormerIsItsOutlineLessNotchesHolesAndWingSlot)
     for (int i = 0; i < project.m_OrdinateWork.GetCount(); ++i) {
         COrdinata& f = *project.m_OrdinateWork.GetAt(i);
         SCOPED_TRACE("former " + std::to_string(i));
-        ASSERT_EQ(f.m_InnerContour.GetCount(), 1);
-        GeosGeometryPtr expected = ElementGeometry(*f.m_InnerContour.GetAt(0));
-        for (CElement* notch : f.m_SparNotches) {
+        ASSERT_EQ(f.Computed().m_InnerContour.GetCount(), 1);
+        GeosGeometryPtr expected = ElementGeometry(*f.Computed().m_InnerContour.GetAt(0));
+        for (CElement* notch : f.Computed().m_SparNotches) {
             expected = Difference(expected.get(), ElementGeometry(*notch).get());
             ++notched;
         }
@@ -150,19 +150,19 @@ TEST_F(Recompute, EveryFormerIsItsOutlineLessNotchesHolesAndWingSlot)
             expected = Difference(expected.get(), band.get());
             ++slotted;
         }
-        GeosGeometryPtr actual = RegionsUnion(f.m_ShapeSlots);
+        GeosGeometryPtr actual = RegionsUnion(f.Computed().m_ShapeSlots);
         EXPECT_NEAR(Area(actual.get()), Area(expected.get()), kTolerance * Perimeter(expected.get()));
         CDoubleRect box;
-        f.m_Outline.GetBoundingRect(box);
+        f.Computed().m_Outline.GetBoundingRect(box);
         const CAgreement inside =
             Agreement(actual.get(), expected.get(), box, 120, 17u + unsigned(i), kTolerance);
         EXPECT_EQ(inside.disagreeing, 0) << "of " << inside.compared;
         compared += inside.compared;
 
         // The halves cover the former's region exactly (no gap between them).
-        GeosGeometryPtr halves = RegionsUnion(f.m_SplitShapeSlots);
+        GeosGeometryPtr halves = RegionsUnion(f.Computed().m_SplitShapeSlots);
         EXPECT_NEAR(Area(halves.get()), Area(actual.get()), kTolerance * Perimeter(actual.get()));
-        for (CElement* piece : f.m_SplitShapeSlots) {
+        for (CElement* piece : f.Computed().m_SplitShapeSlots) {
             CDoubleRect b;
             piece->GetBoundingRect(b);
             EXPECT_TRUE(b.right <= kTolerance || b.left >= -kTolerance);
@@ -211,22 +211,22 @@ TEST_F(Recompute, TheFirstPreparationCutsTheWingSlotIntoTheFormers)
     for (int i : {1, 2}) {
         COrdinata& f = *project.m_OrdinateWork.GetAt(i);
         SCOPED_TRACE("former at " + std::to_string(f.m_XMM));
-        GeosGeometryPtr whole = RegionsUnion(f.m_ShapeHoles);
+        GeosGeometryPtr whole = RegionsUnion(f.Computed().m_ShapeHoles);
         GeosGeometryPtr band = PlateBand(wing, f.m_XMM);
         ASSERT_TRUE(band);
         GeosGeometryPtr expected = Difference(whole.get(), band.get());
         // The band crosses the material beside the hole, not the hole alone.
         EXPECT_GT(Area(whole.get()) - Area(expected.get()), 100);
         CDoubleRect box;
-        f.m_Outline.GetBoundingRect(box);
-        for (CDDKCurves* cut : {&f.m_ShapeSlots, &f.m_SplitShapeSlots}) {
+        f.Computed().m_Outline.GetBoundingRect(box);
+        for (CDDKCurves* cut : {&f.Computed().m_ShapeSlots, &f.Computed().m_SplitShapeSlots}) {
             GeosGeometryPtr actual = RegionsUnion(*cut);
             EXPECT_NEAR(Area(actual.get()), Area(expected.get()), kTolerance * Perimeter(expected.get()));
             EXPECT_EQ(
                 Agreement(actual.get(), expected.get(), box, 400, 5u + unsigned(i), kTolerance).disagreeing,
                 0);
         }
-        for (CElement* piece : f.m_SplitShapeSlots) {
+        for (CElement* piece : f.Computed().m_SplitShapeSlots) {
             CDoubleRect b;
             piece->GetBoundingRect(b);
             EXPECT_TRUE(b.right <= kTolerance || b.left >= -kTolerance);

@@ -39,7 +39,7 @@ bool SideSheeted(const CProgetto& project, const COrdinata& f)
 CDoubleRect SideBox(COrdinata& f)
 {
     CDoubleRect box;
-    f.m_PartRight.GetBoundingRect(box);
+    f.Computed().m_PartRight.GetBoundingRect(box);
     return box;
 }
 

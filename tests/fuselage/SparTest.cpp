@@ -116,10 +116,10 @@ TEST(SparPlacement, ByHeightOnRoundedCornersAndAboveTheFormer)
     const CPointListPoint contact = f.m_SparContactPoint, centre = f.m_SparNotchCentre;
     EXPECT_NEAR(contact.y, 70, 1e-9);
     EXPECT_GT(contact.x, 30);
-    EXPECT_LT(f.m_Outline.DistanceToCurve(contact.x, contact.y), 1e-6);
+    EXPECT_LT(f.Computed().m_Outline.DistanceToCurve(contact.x, contact.y), 1e-6);
     EXPECT_NEAR(std::hypot(centre.x - contact.x, centre.y - contact.y), 3, 1e-9);
     EXPECT_LT(centre.x, contact.x);
-    EXPECT_TRUE(f.m_Outline.ContainsPoint(centre));
+    EXPECT_TRUE(f.Computed().m_Outline.ContainsPoint(centre));
 
     // Above the former nothing is placed, and nothing fails.
     f.m_SparContactPoint = CPointListPoint(0, 100);
@@ -186,21 +186,21 @@ TEST(SparNotch, TheSectionIsCutFromTheShapeAndStretchedBySlopes)
         ASSERT_EQ(f.PlaceSpar(square.list, square.spar), 1);
         f.m_SparObliqueAngle[0] = c.oblique[0];
         f.m_SparObliqueAngle[1] = c.oblique[1];
-        const double before = f.m_Shape.GetAt(0)->GetArea();
+        const double before = f.Computed().m_Shape.GetAt(0)->GetArea();
         ASSERT_EQ(f.BuildSparNotch(square.list, square.spar), 1);
-        ASSERT_EQ(f.m_SparSections.GetCount(), 1);
-        CElement& section = *f.m_SparSections.GetAt(0);
+        ASSERT_EQ(f.Computed().m_SparSections.GetCount(), 1);
+        CElement& section = *f.Computed().m_SparSections.GetAt(0);
         EXPECT_EQ(section.linkKey, 7);
         EXPECT_EQ(section.GetRegionFillColor(), 5);
         EXPECT_NEAR(Box(section).Width(), c.width, 1e-3);
         EXPECT_NEAR(Box(section).Height(), c.height, 1e-3);
         EXPECT_NEAR(Box(section).top, 80, 0.01); // stretched from the contact on the top
-        ASSERT_EQ(f.m_SparNotches.GetCount(), 1);
-        EXPECT_EQ(f.m_SparNotches.GetAt(0)->linkKey, 7);
-        EXPECT_NEAR(Box(*f.m_SparNotches.GetAt(0)).top, c.shape == 0 ? 80 + 10 * Stretch0(c.oblique[1]) : 80,
-                    0.01);
-        ASSERT_EQ(f.m_Shape.GetCount(), 1);
-        EXPECT_NEAR(before - f.m_Shape.GetAt(0)->GetArea(), c.cut, 0.05);
+        ASSERT_EQ(f.Computed().m_SparNotches.GetCount(), 1);
+        EXPECT_EQ(f.Computed().m_SparNotches.GetAt(0)->linkKey, 7);
+        EXPECT_NEAR(Box(*f.Computed().m_SparNotches.GetAt(0)).top,
+                    c.shape == 0 ? 80 + 10 * Stretch0(c.oblique[1]) : 80, 0.01);
+        ASSERT_EQ(f.Computed().m_Shape.GetCount(), 1);
+        EXPECT_NEAR(before - f.Computed().m_Shape.GetAt(0)->GetArea(), c.cut, 0.05);
         EXPECT_EQ(square.spar.m_Sections.GetCount(), 1);
         EXPECT_EQ(square.spar.m_Sections.GetAt(0)->ownerIndex, f.Id);
     }
@@ -219,9 +219,9 @@ TEST(SparNotch, ASliverLeftBesideANotchIsDropped)
     f.m_SparNotchAngle = 0;
     ASSERT_EQ(f.PlaceSpar(square.list, square.spar), 1);
     ASSERT_EQ(f.BuildSparNotch(square.list, square.spar), 1);
-    ASSERT_EQ(f.m_Shape.GetCount(), 1);
-    EXPECT_LT(Box(*f.m_Shape.GetAt(0)).right, 49);
-    EXPECT_EQ(f.m_Shape.GetAt(0)->GetRegionFillColor(), 40);
+    ASSERT_EQ(f.Computed().m_Shape.GetCount(), 1);
+    EXPECT_LT(Box(*f.Computed().m_Shape.GetAt(0)).right, 49);
+    EXPECT_EQ(f.Computed().m_Shape.GetAt(0)->GetRegionFillColor(), 40);
 }
 
 TEST(SparValues, SizeOffsetAndOriginFollowTheRange)
@@ -291,7 +291,7 @@ TEST(SparCompute, AFormerThatDoesNotForceThePathTakesItFromTheOthers)
         EXPECT_EQ(f.m_bSparFromPath, i == 2 ? 1 : 0);
         EXPECT_NEAR(f.m_SparNotchCentre.x, 22.5, 1e-6);
         EXPECT_NEAR(f.m_SparNotchCentre.y, 77, 1e-6);
-        EXPECT_EQ(f.m_SparNotches.GetCount(), 1);
+        EXPECT_EQ(f.Computed().m_SparNotches.GetCount(), 1);
         // A level spar has no slope.
         EXPECT_NEAR(f.m_SparObliqueAngle[0], 0, 1e-9);
         EXPECT_NEAR(f.m_SparObliqueAngle[1], 0, 1e-9);
@@ -378,13 +378,13 @@ TEST(SparCompute, ApplyAllStartsFromTheInnerContourAndBuildsTheSolids)
     ProgressRecorder progress;
     ASSERT_EQ(spars.ApplyAll(run.list, true), 1);
     EXPECT_EQ(progress.texts, std::vector<int>{64444});
-    const double inner = run.list.GetAt(1)->m_InnerContour.GetAt(0)->GetArea();
+    const double inner = run.list.GetAt(1)->Computed().m_InnerContour.GetAt(0)->GetArea();
     // Twice: the shapes start again from the inner contour each time.
     ASSERT_EQ(spars.ApplyAll(run.list, false), 1);
     for (const auto& f : run.list) {
-        EXPECT_EQ(f->m_SparNotches.GetCount(), 2);
-        ASSERT_EQ(f->m_Shape.GetCount(), 1);
-        EXPECT_NEAR(f->m_Shape.GetAt(0)->GetArea(), inner - 120, 1e-6);
+        EXPECT_EQ(f->Computed().m_SparNotches.GetCount(), 2);
+        ASSERT_EQ(f->Computed().m_Shape.GetCount(), 1);
+        EXPECT_NEAR(f->Computed().m_Shape.GetAt(0)->GetArea(), inner - 120, 1e-6);
     }
     CScene3D scene;
     spars.Build3D(scene, 5);

@@ -41,7 +41,7 @@ TEST(InterpolationPage, BlocksListTheirFormersAndKeepTheirInterpolation)
 
     // Reset: No changes nothing; Yes is a change like a single block's.
     for (const auto& former : work)
-        former->m_PreviewSteps[0].m_bValid = 1;
+        former->Computed().m_PreviewSteps[0].m_bValid = 1;
     f.project.m_bModified = 0;
     page->SetModified(0);
     f.messages.answers = {IDNO, IDYES};
@@ -53,7 +53,7 @@ TEST(InterpolationPage, BlocksListTheirFormersAndKeepTheirInterpolation)
     EXPECT_EQ(f.project.m_bModified, 1);
     EXPECT_EQ(page->IsModified(), 1);
     for (const auto& former : work)
-        EXPECT_EQ(former->m_PreviewSteps[0].m_bValid, 0);
+        EXPECT_EQ(former->Computed().m_PreviewSteps[0].m_bValid, 0);
     EXPECT_EQ(f.messages.messages.size(), 2u);
 
     // The choice is saved with the project.

@@ -58,8 +58,8 @@ struct HoleDialog {
     {
         dialog.m_pProject = &project;
         dialog.m_pHoles = &former.m_CustomAlleggs;
-        dialog.m_pArea = &former.m_Shape;
-        former.m_Outline.GetBoundingRect(dialog.m_Extents);
+        dialog.m_pArea = &former.Computed().m_Shape;
+        former.Computed().m_Outline.GetBoundingRect(dialog.m_Extents);
         dialog.InitDialog();
         dialog.resize(900, 700);
         dialog.show();
@@ -169,7 +169,7 @@ TEST(LighteningHoleDlg, NewHoleKeepCentredAndGripDragReadBack)
     ASSERT_EQ(former.m_CustomAlleggs.GetCount(), 1);
     EXPECT_TRUE(h.dialog.GetKeepCentredBox()->isChecked());
     EXPECT_FALSE(h.dialog.GetXEdit()->isEnabled());
-    const CDoubleRect extents = BoxOf(former.m_Outline);
+    const CDoubleRect extents = BoxOf(former.Computed().m_Outline);
     EXPECT_NEAR(h.Hole().Value1MM, 0.7 * extents.Width(), kTolerance);
     EXPECT_NEAR(h.Hole().PcMM.x, 0, 1e-7);
 
@@ -319,7 +319,7 @@ TEST(SlotDialogs, The3DPreviewShowsTheWorkingSlotAndKeepsTheProject)
     const auto outlineLength = [&f] {
         double sum = 0;
         for (const auto& former : f.project.m_OrdinateWork)
-            sum += former->m_Outline.GetLength();
+            sum += former->Computed().m_Outline.GetLength();
         return sum;
     };
     const double before = outlineLength();

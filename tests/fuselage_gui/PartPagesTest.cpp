@@ -71,7 +71,7 @@ void ExpectSameRegions(CDDKCurves& actual, CDDKCurves& expected, COrdinata& form
     GeosGeometryPtr a = RegionsUnion(actual);
     GeosGeometryPtr b = RegionsUnion(expected);
     CDoubleRect box;
-    former.m_Outline.GetBoundingRect(box);
+    former.Computed().m_Outline.GetBoundingRect(box);
     EXPECT_NEAR(Area(a.get()), Area(b.get()), kTolerance * Perimeter(b.get())) << what;
     EXPECT_EQ(Agreement(a.get(), b.get(), box, 200, 11u, kTolerance).disagreeing, 0) << what;
 }
@@ -103,8 +103,9 @@ struct SparSnapshot {
         for (const auto& s : p.m_Spars)
             spars.emplace_back(s->GetId(), s->Nome, s->WidthMM, s->PosPerc);
         for (const auto& f : p.m_OrdinateWork) {
-            sections.push_back(f->m_SparSections.GetCount());
-            caches.push_back(f->m_PreviewSteps[2].m_bValid * 100 + f->m_PreviewSteps[2].m_State);
+            sections.push_back(f->Computed().m_SparSections.GetCount());
+            caches.push_back(f->Computed().m_PreviewSteps[2].m_bValid * 100 +
+                             f->Computed().m_PreviewSteps[2].m_State);
         }
     }
     bool operator==(const SparSnapshot&) const = default;
@@ -140,7 +141,8 @@ TEST(SheetingPage, AppliesTheStoredThicknessAsTheModelDoes)
     for (int i : {0, 7, 15, 29}) {
         COrdinata& a = *f.project.m_OrdinateWork.GetAt(i);
         COrdinata& b = *f.model.project.m_OrdinateWork.GetAt(i);
-        ExpectSameRegions(a.m_InnerContour, b.m_InnerContour, b, "former " + std::to_string(i));
+        ExpectSameRegions(a.Computed().m_InnerContour, b.Computed().m_InnerContour, b,
+                          "former " + std::to_string(i));
     }
     EXPECT_NE(page.GetList()->GetCellText(0, 1).indexOf("4.00 mm"), -1);
 }
@@ -152,8 +154,8 @@ TEST(SparsPage, CancelledDialogLeavesListFormersAndCachesAsBefore)
     page.InitDialog();
     page.OnSetActive();
     for (const auto& former : f.project.m_OrdinateWork) {
-        former->m_PreviewSteps[2].m_bValid = 1;
-        former->m_PreviewSteps[2].m_State = 42;
+        former->Computed().m_PreviewSteps[2].m_bValid = 1;
+        former->Computed().m_PreviewSteps[2].m_State = 42;
     }
     const SparSnapshot before(f.project);
 
@@ -218,8 +220,8 @@ TEST(SparsPage, PresetKindsMirrorAndReapplyAsTheModel)
     for (int i : {0, 2, 14, 27}) {
         COrdinata& a = *f.project.m_OrdinateWork.GetAt(i);
         COrdinata& b = *f.model.project.m_OrdinateWork.GetAt(i);
-        ExpectSameRegions(a.m_Shape, b.m_Shape, b, "former " + std::to_string(i));
-        EXPECT_EQ(page.GetFormerList()->GetCellText(i, 2).toInt(), b.m_SparSections.GetCount());
+        ExpectSameRegions(a.Computed().m_Shape, b.Computed().m_Shape, b, "former " + std::to_string(i));
+        EXPECT_EQ(page.GetFormerList()->GetCellText(i, 2).toInt(), b.Computed().m_SparSections.GetCount());
     }
 }
 
@@ -286,8 +288,8 @@ TEST(HolesPage, RangeModesAsTheModel)
     }
     for (int i : {2, 5, 8, 21, 24}) {
         COrdinata& b = *model.GetAt(i);
-        ExpectSameRegions(f.project.m_OrdinateWork.GetAt(i)->m_ShapeHoles, b.m_ShapeHoles, b,
-                          "former " + std::to_string(i));
+        ExpectSameRegions(f.project.m_OrdinateWork.GetAt(i)->Computed().m_ShapeHoles,
+                          b.Computed().m_ShapeHoles, b, "former " + std::to_string(i));
     }
 }
 
@@ -407,14 +409,14 @@ TEST(WingsPage, AddedSlotCutsTheFormersAsTheModel)
 
     // The tube at 200 mm crosses the former at 199 mm.
     COrdinata& crossed = *f.project.m_OrdinateWork.GetAt(5);
-    EXPECT_LT(Area(RegionsUnion(crossed.m_ShapeSlots).get()),
-              Area(RegionsUnion(crossed.m_ShapeHoles).get()) - 50);
+    EXPECT_LT(Area(RegionsUnion(crossed.Computed().m_ShapeSlots).get()),
+              Area(RegionsUnion(crossed.Computed().m_ShapeHoles).get()) - 50);
     f.model.project.m_WingSlots.AddCopy(added);
     f.model.project.m_OrdinateWork.ApplyWingSlots(false);
     for (int i : {3, 5, 9, 12}) {
         COrdinata& b = *f.model.project.m_OrdinateWork.GetAt(i);
-        ExpectSameRegions(f.project.m_OrdinateWork.GetAt(i)->m_ShapeSlots, b.m_ShapeSlots, b,
-                          "former " + std::to_string(i));
+        ExpectSameRegions(f.project.m_OrdinateWork.GetAt(i)->Computed().m_ShapeSlots,
+                          b.Computed().m_ShapeSlots, b, "former " + std::to_string(i));
     }
 }
 

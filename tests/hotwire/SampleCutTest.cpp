@@ -172,7 +172,8 @@ TEST_F(SampleCut, KerfFacesAgreeWithGeosBuffers)
             // again by the kerf it cannot give them back. Its face is checked
             // against the offset of the outline itself by kerf - sheeting.
             if (block == last && face == 1)
-                base = OutlineInside(project->m_OrdinateWork.GetAt(block + 1)->m_HalfOutline, sheeting);
+                base = OutlineInside(project->m_OrdinateWork.GetAt(block + 1)->Computed().m_HalfOutline,
+                                     sheeting);
             GeosGeometryPtr ours = PolygonOf(ring);
             ASSERT_TRUE(base && ours);
             GeosGeometryPtr round(GEOSBuffer_r(h, base.get(), kerf, 64));
@@ -180,7 +181,7 @@ TEST_F(SampleCut, KerfFacesAgreeWithGeosBuffers)
                 GEOSBufferWithStyle_r(h, base.get(), kerf, 64, GEOSBUF_CAP_FLAT, GEOSBUF_JOIN_MITRE, 10));
             if (block == last && face == 1) {
                 GeosGeometryPtr outline =
-                    OutlineInside(project->m_OrdinateWork.GetAt(block + 1)->m_HalfOutline, 0.0);
+                    OutlineInside(project->m_OrdinateWork.GetAt(block + 1)->Computed().m_HalfOutline, 0.0);
                 round.reset(GEOSBufferWithStyle_r(h, outline.get(), kerf - sheeting, 64, GEOSBUF_CAP_FLAT,
                                                   GEOSBUF_JOIN_MITRE, 10));
                 mitre.reset(GEOSGeom_clone_r(h, round.get()));

@@ -9,11 +9,11 @@ void AddFormer(CProgetto& project, double x, double bottom, double top, double w
 {
     COrdinata* former = project.m_OrdinateWork.AddNew();
     former->m_XMM = x;
-    former->m_Outline.MakePolyline(-width / 2, bottom);
-    former->m_Outline.AddVertex(width / 2, bottom);
-    former->m_Outline.AddVertex(width / 2, top);
-    former->m_Outline.AddVertex(-width / 2, top);
-    former->m_Outline.CloseWithSegment();
+    former->Computed().m_Outline.MakePolyline(-width / 2, bottom);
+    former->Computed().m_Outline.AddVertex(width / 2, bottom);
+    former->Computed().m_Outline.AddVertex(width / 2, top);
+    former->Computed().m_Outline.AddVertex(-width / 2, top);
+    former->Computed().m_Outline.CloseWithSegment();
 }
 
 } // namespace

@@ -128,8 +128,8 @@ for name in sys.argv[1:]:
         const double tolerance = AreaTolerance(finished);
         ASSERT_EQ(finished.GetCount(), c.pieces);
         // The hole or the slot takes a real part of the former.
-        ASSERT_LT(RegionArea(finished), RegionArea(f.m_SplitShape) - 10 * tolerance)
-            << RegionArea(f.m_SplitShape) << " " << tolerance;
+        ASSERT_LT(RegionArea(finished), RegionArea(f.Computed().m_SplitShape) - 10 * tolerance)
+            << RegionArea(f.Computed().m_SplitShape) << " " << tolerance;
         int pieces = -1, unclosed = -1;
         double area = 0;
         lines >> pieces >> area >> unclosed;

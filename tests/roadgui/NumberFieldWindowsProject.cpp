@@ -139,8 +139,8 @@ std::vector<SNumberFieldWindow> ProjectAndCuttingWindows(SNumberFieldWorld& worl
              COrdinata& former = *project.m_OrdinateWork.GetAt(formers / 2);
              dialog->m_pProject = &project;
              dialog->m_pHoles = &former.m_CustomAlleggs;
-             dialog->m_pArea = &former.m_Shape;
-             former.m_Outline.GetBoundingRect(dialog->m_Extents);
+             dialog->m_pArea = &former.Computed().m_Shape;
+             former.Computed().m_Outline.GetBoundingRect(dialog->m_Extents);
              return dialog;
          }},
         // A new hole has a size and a turn.
@@ -151,8 +151,8 @@ std::vector<SNumberFieldWindow> ProjectAndCuttingWindows(SNumberFieldWorld& worl
              former.m_CustomAlleggs.clear();
              dialog->m_pProject = &project;
              dialog->m_pHoles = &former.m_CustomAlleggs;
-             dialog->m_pArea = &former.m_Shape;
-             former.m_Outline.GetBoundingRect(dialog->m_Extents);
+             dialog->m_pArea = &former.Computed().m_Shape;
+             former.Computed().m_Outline.GetBoundingRect(dialog->m_Extents);
              return dialog;
          }},
         {"CMouldExportDlg", [=, &project] { return std::make_unique<CMouldExportDlg>(&project, frame); }},

@@ -19,7 +19,7 @@ constexpr double kOnCentreLine = 0.02; // mm: a hole centred closer is cut from 
 // One hole in the shape's first region, or none at all.
 bool HasSingleHole(COrdinata& former)
 {
-    CElement& region = *former.m_ShapeHoles.GetAt(0);
+    CElement& region = *former.Computed().m_ShapeHoles.GetAt(0);
     return region.GetKind() == ELEM_REGION && region.GetRegionBoundaryCount() == 1;
 }
 
@@ -47,7 +47,7 @@ Checked Check(COrdinataList* formers, int block)
     COrdinata& second = *formers->GetAt(block + 1);
     if (first.TipoAllegg == 0 || second.TipoAllegg == 0)
         return Checked::NothingToBuild;
-    if (first.m_ShapeHoles.GetCount() == 0 || second.m_ShapeHoles.GetCount() == 0)
+    if (first.Computed().m_ShapeHoles.GetCount() == 0 || second.Computed().m_ShapeHoles.GetCount() == 0)
         return Checked::Fail;
     if (!HasSingleHole(first) || !HasSingleHole(second))
         return Checked::NothingToBuild;

@@ -29,8 +29,8 @@ constexpr double kCoincident = 1e-7;
 // The notch the spar cuts into the former, as its vertices (closing one repeated).
 bool NotchVertices(COrdinata& former, int sparId, CPointList& points)
 {
-    for (int k = 0; k < former.m_SparNotches.GetCount(); ++k) {
-        CElement& notch = *former.m_SparNotches.GetAt(k);
+    for (int k = 0; k < former.Computed().m_SparNotches.GetCount(); ++k) {
+        CElement& notch = *former.Computed().m_SparNotches.GetAt(k);
         if (notch.linkKey == sparId)
             return notch.GetVertices(points) && points.size() == 5;
     }

@@ -182,7 +182,7 @@ int BuildHalfSets(CFormerHost& host, int block, HalfSets& sets, double sheeting,
     const double kerfs[2] = {frontKerf, rearKerf};
     CElement outlines[2], sections[2];
     for (int face = 0; face < 2; ++face) {
-        outlines[face].Copy(faces[face]->m_HalfOutline);
+        outlines[face].Copy(faces[face]->Computed().m_HalfOutline);
         outlines[face].drawingParameters.CopyFrom(faces[face]->m_BlockSynchroPoints[face == 0 ? 1 : 0]);
     }
     if (makeSections) {

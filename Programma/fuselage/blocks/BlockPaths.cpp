@@ -48,14 +48,14 @@ int BuildBlockPaths(CFormerHost& host, int block, CDDKCurves& front, CDDKCurves&
         return 0;
     COrdinata& first = *formers->GetAt(block);
     COrdinata& second = *formers->GetAt(block + 1);
-    if (std::fabs(sheeting) > 1e-7 &&
-        (first.m_InnerContour.GetCount() == 0 || second.m_InnerContour.GetCount() == 0)) {
+    if (std::fabs(sheeting) > 1e-7 && (first.Computed().m_InnerContour.GetCount() == 0 ||
+                                       second.Computed().m_InnerContour.GetCount() == 0)) {
         ReportBlock(kSheetingTooThick, block);
         return 0;
     }
     if (spars == 1) {
         first.m_SparsHere.RemoveAll();
-        if (first.m_Shape.GetCount() == 0 || second.m_Shape.GetCount() == 0) {
+        if (first.Computed().m_Shape.GetCount() == 0 || second.Computed().m_Shape.GetCount() == 0) {
             ReportBlock(kBlockFailed, block);
             return 0;
         }
@@ -81,7 +81,7 @@ int BuildBlockPathsSingle(CFormerHost& host, int block, CDDKCurves& front, CDDKC
         return 0;
     COrdinata& first = *formers->GetAt(block);
     COrdinata& second = *formers->GetAt(block + 1);
-    if (first.m_ShapeHoles.GetCount() == 0 || second.m_ShapeHoles.GetCount() == 0)
+    if (first.Computed().m_ShapeHoles.GetCount() == 0 || second.Computed().m_ShapeHoles.GetCount() == 0)
         return 0;
     first.m_SparsHere.RemoveAll();
     if (ChooseSynchroPoints(host, *formers, block, false) && formers->CheckSectionPointCounts(block) &&

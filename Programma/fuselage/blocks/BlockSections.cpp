@@ -113,8 +113,8 @@ int MakeSideLines(COrdinataList& formers, int block, CElement& frontSide, CEleme
         return 0;
     CPointListPoint ends[2][2];
     for (int face = 0; face < 2; ++face)
-        if (!faces[face]->m_PartRight.GetEndPointXY(0, &ends[face][0]) ||
-            !faces[face]->m_PartRight.GetEndPointXY(1, &ends[face][1]))
+        if (!faces[face]->Computed().m_PartRight.GetEndPointXY(0, &ends[face][0]) ||
+            !faces[face]->Computed().m_PartRight.GetEndPointXY(1, &ends[face][1]))
             return 0;
     const double kerfs[2] = {frontKerf, rearKerf};
     CElement* sides[2] = {&frontSide, &rearSide};

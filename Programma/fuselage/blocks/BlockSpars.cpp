@@ -119,8 +119,8 @@ void ReportNotCut(CFormerHost& host, const CSpar& spar, int block)
 // The inline slot of one spar; false when it cannot be cut.
 bool CutInline(COrdinata* faces[2], CDDKCurves* (&sides)[2][2], const CSpar& spar, double m)
 {
-    CElement* notches[2] = {ByKey(faces[0]->m_SparNotches, spar.GetId()),
-                            ByKey(faces[1]->m_SparNotches, spar.GetId())};
+    CElement* notches[2] = {ByKey(faces[0]->Computed().m_SparNotches, spar.GetId()),
+                            ByKey(faces[1]->Computed().m_SparNotches, spar.GetId())};
     CElement shrunk[2];
     for (int face = 0; face < 2; ++face)
         if (!ShrinkNotchRegion(*notches[face], shrunk[face], m))
@@ -157,7 +157,7 @@ bool CutInline(COrdinata* faces[2], CDDKCurves* (&sides)[2][2], const CSpar& spa
         std::vector<CPointListPoint> corners;
         const std::vector<CPointListPoint> vertices = Vertices(shrunk[face]);
         for (size_t k = 0; k + 1 < vertices.size() && corners.size() < 2; ++k)
-            if (faces[face]->m_OutlineRegion.ContainsPoint(vertices[k]))
+            if (faces[face]->Computed().m_OutlineRegion.ContainsPoint(vertices[k]))
                 corners.push_back(vertices[k]);
         if (corners.size() < 2)
             return false;
@@ -191,9 +191,9 @@ bool NotchCorners(CElement& notch, CElement& shrunk, CPointListPoint corners[4])
 
 bool CutNonInline(COrdinata* faces[2], CDDKCurves* (&sides)[2][2], const CSpar& spar, double m, int direction)
 {
-    CElement* notches[2] = {ByKey(faces[0]->m_SparNotches, spar.GetId()),
-                            ByKey(faces[1]->m_SparNotches, spar.GetId())};
-    CElement* centreLine = ByKey(faces[0]->m_SparNotchLines, spar.GetId());
+    CElement* notches[2] = {ByKey(faces[0]->Computed().m_SparNotches, spar.GetId()),
+                            ByKey(faces[1]->Computed().m_SparNotches, spar.GetId())};
+    CElement* centreLine = ByKey(faces[0]->Computed().m_SparNotchLines, spar.GetId());
     if (!centreLine)
         return false;
     Crossing entry;
@@ -282,8 +282,8 @@ int ForEachSparThrough(CFormerHost& host, int block, CDDKCurves* frontA, CDDKCur
     COrdinata* faces[2] = {formers->GetAt(block), formers->GetAt(block + 1)};
     CDDKCurves* sides[2][2] = {{frontA, rearA}, {frontB, rearB}};
     for (const auto& spar : *host.GetSpars())
-        if (!OnCentreLine(*spar) && ByKey(faces[0]->m_SparNotches, spar->GetId()) &&
-            ByKey(faces[1]->m_SparNotches, spar->GetId()))
+        if (!OnCentreLine(*spar) && ByKey(faces[0]->Computed().m_SparNotches, spar->GetId()) &&
+            ByKey(faces[1]->Computed().m_SparNotches, spar->GetId()))
             cut(faces, sides, *spar);
     return 1;
 }

@@ -108,7 +108,7 @@ bool CutEach(const CStlMeshList& meshes, const CStlMesh& tool, CStlMeshList& out
 
 int COrdinata::BuildBlockStep(CFormerHost& project, int block)
 {
-    CFormerPreviewCache& cache = m_PreviewSteps[0];
+    CFormerPreviewCache& cache = Computed().m_PreviewSteps[0];
     if (!StartStep(cache))
         return 1;
     return BuildOwnMesh(cache, project, block, 0.0, 0);
@@ -116,7 +116,7 @@ int COrdinata::BuildBlockStep(CFormerHost& project, int block)
 
 int COrdinata::BuildSheetingStep(CFormerHost& project, int block)
 {
-    CFormerPreviewCache& cache = m_PreviewSteps[1];
+    CFormerPreviewCache& cache = Computed().m_PreviewSteps[1];
     if (!StartStep(cache))
         return 1;
     if (project.TipoCopertura != 1 || project.SpessoreCoperturaUniformeMM < 1e-7)
@@ -129,7 +129,7 @@ int COrdinata::BuildSheetingStep(CFormerHost& project, int block)
 // spar still gets the channels of the others.
 int COrdinata::BuildSparStep(CFormerHost& project, int block)
 {
-    CFormerPreviewCache& cache = m_PreviewSteps[2];
+    CFormerPreviewCache& cache = Computed().m_PreviewSteps[2];
     if (!StartStep(cache))
         return 1;
     CSparList* spars = project.GetSpars();
@@ -181,15 +181,15 @@ int COrdinata::SubtractSparMeshes(CFormerHost& project, int block, CStlMeshList&
 // beyond both faces, cut out of the spar step's meshes.
 int COrdinata::BuildHoleStep(CFormerHost& project, int block)
 {
-    CFormerPreviewCache& cache = m_PreviewSteps[3];
+    CFormerPreviewCache& cache = Computed().m_PreviewSteps[3];
     if (!StartStep(cache))
         return 1;
     COrdinataList* formers = project.GetWorkingFormers();
     if (!formers || block + 1 >= formers->GetCount())
         return KeepPrevious(cache);
     COrdinata& rear = *formers->GetAt(block + 1);
-    if (TipoAllegg == 0 || rear.TipoAllegg == 0 || m_ShapeHoles.GetCount() == 0 ||
-        rear.m_ShapeHoles.GetCount() == 0)
+    if (TipoAllegg == 0 || rear.TipoAllegg == 0 || Computed().m_ShapeHoles.GetCount() == 0 ||
+        rear.Computed().m_ShapeHoles.GetCount() == 0)
         return KeepPrevious(cache);
     CDDKCurves frontFace, rearFace;
     if (!BuildBlockFacePaths(project, block, frontFace, rearFace, 0.0, 0.0, 0))
@@ -238,7 +238,7 @@ int COrdinata::CutSlotsStep(int step, CFormerHost& project, int block,
                             const std::vector<std::pair<const CStlMesh*, CDoubleRect>>& slotMeshes,
                             bool keepPieces)
 {
-    CFormerPreviewCache& cache = m_PreviewSteps[step];
+    CFormerPreviewCache& cache = Computed().m_PreviewSteps[step];
     if (!StartStep(cache))
         return 1;
     COrdinataList* formers = project.GetWorkingFormers();
@@ -263,7 +263,8 @@ int COrdinata::CutSlotsStep(int step, CFormerHost& project, int block,
         current.Assign(next);
     }
     if (keepPieces) {
-        const double aside = 3 * std::max(BoxOf(m_Outline).right, BoxOf(rear.m_Outline).right);
+        const double aside =
+            3 * std::max(BoxOf(Computed().m_Outline).right, BoxOf(rear.Computed().m_Outline).right);
         CTransform3D move;
         move.Translate(0, aside, 0, false);
         pieces.TransformAll(move);
@@ -298,7 +299,7 @@ int COrdinata::RunPreviewStep(int step, CFormerHost& project, int block)
 CStlFile* COrdinata::GetStepResult(int k)
 {
     for (; k >= 0 && k < kFormerPreviewSteps; --k) {
-        CFormerPreviewCache& cache = m_PreviewSteps[k];
+        CFormerPreviewCache& cache = Computed().m_PreviewSteps[k];
         if (!cache.m_bValid)
             return nullptr;
         if (cache.m_State == 0)

@@ -64,8 +64,8 @@ int BuildBlockSections(CFormerHost& host, int block, CDrawingParameters* front, 
         if (built && fs.GetCount() == rs.GetCount() && !AddStarts(fs, rs, a, b, lower))
             return 0;
     }
-    a.ProjectAllOnto(f.m_HalfOutline);
-    b.ProjectAllOnto(r.m_HalfOutline);
+    a.ProjectAllOnto(f.Computed().m_HalfOutline);
+    b.ProjectAllOnto(r.Computed().m_HalfOutline);
     for (int i = 0; i + 1 < int(a.size()) && i + 1 < int(b.size());) {
         if (Distance(*a[i], *a[i + 1]) < kMergeDistance && Distance(*b[i], *b[i + 1]) < kMergeDistance) {
             RemoveAt(a, i);

@@ -14,7 +14,7 @@ int COrdinata::BuildShapeContour(CDDKCurves& target, double kerf, int startAtBot
 {
     CElement* largest = nullptr;
     double largestArea = 0;
-    for (CElement* region : m_ShapeHoles) {
+    for (CElement* region : Computed().m_ShapeHoles) {
         if (region->GetKind() != ELEM_REGION)
             continue;
         for (int i = 0; i < region->GetRegionBoundaryCount(); ++i) {

@@ -338,7 +338,7 @@ void BuildPartsDrawings(CProgetto& project, const CSheetingPartList* sheeting, c
         const int layer = b.Layer(kFullFormersLayer);
         for (int i = from; i <= to; ++i) {
             COrdinata& f = *formers.GetAt(i);
-            CDoubleRect box = BoxOf(f.m_Outline);
+            CDoubleRect box = BoxOf(f.Computed().m_Outline);
             if (box.IsNull())
                 box = BoxOf(f.GetFinishedParts());
             if (box.IsNull())
@@ -347,9 +347,10 @@ void BuildPartsDrawings(CProgetto& project, const CSheetingPartList* sheeting, c
             const double dy = b.m_y - top;
             std::vector<CElement*> sheets;
             if (project.TipoCopertura == 1)
-                sheets.push_back(&f.m_SheetingRing);
+                sheets.push_back(&f.Computed().m_SheetingRing);
             else if (project.TipoCopertura == 2)
-                for (CElement* e : {&f.m_SheetUpper, &f.m_SheetSide, &f.m_SheetSideMirror, &f.m_SheetLower})
+                for (CElement* e : {&f.Computed().m_SheetUpper, &f.Computed().m_SheetSide,
+                                    &f.Computed().m_SheetSideMirror, &f.Computed().m_SheetLower})
                     if (e->GetKind() == ELEM_REGION)
                         sheets.push_back(e);
             CDDKCurves& list = f.GetFinishedParts();

@@ -32,12 +32,12 @@ constexpr int kLowerThinText = 64542;
 // into one strip between two formers.
 const CPointList& RearList(COrdinata& f, int side, bool lofted)
 {
-    return lofted ? f.m_LoftEdgeA[side] : f.m_StripEdgeA[side];
+    return lofted ? f.Computed().m_LoftEdgeA[side] : f.Computed().m_StripEdgeA[side];
 }
 
 const CPointList& FrontList(COrdinata& f, int side, bool lofted)
 {
-    return lofted ? f.m_LoftEdgeB[side] : f.m_StripEdgeB[side];
+    return lofted ? f.Computed().m_LoftEdgeB[side] : f.Computed().m_StripEdgeB[side];
 }
 
 double Distance(const CPointListPoint& a, const CPointListPoint& b)
@@ -66,12 +66,12 @@ double RunDistance(COrdinataList& formers, int a, int b, int side)
 // one point count, and so its strip end points are set.
 bool RunJoined(COrdinataList& formers, int a, int b, int side)
 {
-    const size_t n = formers.GetAt(a)->m_StripEdgeA[side].size();
-    if (b - a < 2 || n == 0 || formers.GetAt(b)->m_StripEdgeB[side].size() != n)
+    const size_t n = formers.GetAt(a)->Computed().m_StripEdgeA[side].size();
+    if (b - a < 2 || n == 0 || formers.GetAt(b)->Computed().m_StripEdgeB[side].size() != n)
         return false;
     for (int k = a + 1; k < b; ++k)
-        if (formers.GetAt(k)->m_StripEdgeA[side].size() != n ||
-            formers.GetAt(k)->m_StripEdgeB[side].size() != n)
+        if (formers.GetAt(k)->Computed().m_StripEdgeA[side].size() != n ||
+            formers.GetAt(k)->Computed().m_StripEdgeB[side].size() != n)
             return false;
     return true;
 }

@@ -5,25 +5,17 @@
 
 #include <algorithm>
 
-namespace {
-
-CDDKCurves* Source(const CDDKCurves& list)
-{
-    // Copying reads the source list only.
-    return const_cast<CDDKCurves*>(&list);
-}
-
-} // namespace
-
 COrdinata::COrdinata()
 {
-    m_CustomAlleggs.m_pTables = &m_CurveTables;
+    m_CustomAlleggs.m_pTables = &FormerCurveTables();
 }
 
-COrdinata::~COrdinata()
+COrdinata::~COrdinata() = default;
+
+CFormerComputed& COrdinata::MakeComputed() const
 {
-    // The holes use the curve tables, which go first.
-    m_CustomAlleggs.clear();
+    m_pComputed = std::make_unique<CFormerComputed>();
+    return *m_pComputed;
 }
 
 std::string COrdinata::GetSectionName(int index)
@@ -103,39 +95,14 @@ COrdinata& COrdinata::CopyFrom(const COrdinata& o)
     m_bSparExtend = o.m_bSparExtend;
     std::copy(std::begin(o.m_SparObliqueAngle), std::end(o.m_SparObliqueAngle), m_SparObliqueAngle);
     m_SparsHere.Assign(o.m_SparsHere);
-    for (auto [to, from] :
-         {std::pair(&m_Outline, &o.m_Outline), std::pair(&m_PartUpper, &o.m_PartUpper),
-          std::pair(&m_PartRight, &o.m_PartRight), std::pair(&m_PartLeft, &o.m_PartLeft),
-          std::pair(&m_PartLower, &o.m_PartLower), std::pair(&m_InnerUpper, &o.m_InnerUpper),
-          std::pair(&m_InnerSide, &o.m_InnerSide), std::pair(&m_InnerSideMirror, &o.m_InnerSideMirror),
-          std::pair(&m_InnerLower, &o.m_InnerLower), std::pair(&m_OutlineRegion, &o.m_OutlineRegion),
-          std::pair(&m_SheetingRing, &o.m_SheetingRing), std::pair(&m_SheetUpper, &o.m_SheetUpper),
-          std::pair(&m_SheetSide, &o.m_SheetSide), std::pair(&m_SheetSideMirror, &o.m_SheetSideMirror),
-          std::pair(&m_SheetLower, &o.m_SheetLower), std::pair(&m_HalfOutline, &o.m_HalfOutline)})
-        to->Copy(*from);
-    for (auto [to, from] :
-         {std::pair(&m_InnerContour, &o.m_InnerContour), std::pair(&m_SparSections, &o.m_SparSections),
-          std::pair(&m_SparNotches, &o.m_SparNotches), std::pair(&m_SparNotchLines, &o.m_SparNotchLines),
-          std::pair(&m_Shape, &o.m_Shape), std::pair(&m_ShapeHoles, &o.m_ShapeHoles),
-          std::pair(&m_SplitShapeHoles, &o.m_SplitShapeHoles), std::pair(&m_SplitShape, &o.m_SplitShape),
-          std::pair(&m_ShapeSlots, &o.m_ShapeSlots), std::pair(&m_SplitShapeSlots, &o.m_SplitShapeSlots),
-          std::pair(&m_MouldPieces, &o.m_MouldPieces)})
-        to->Copy(Source(*from));
-    for (int i = 0; i < 2; ++i) {
-        m_StripEdgeB[i] = o.m_StripEdgeB[i];
-        m_StripEdgeA[i] = o.m_StripEdgeA[i];
-        m_LoftEdgeB[i] = o.m_LoftEdgeB[i];
-        m_LoftEdgeA[i] = o.m_LoftEdgeA[i];
+    if (o.m_pComputed)
+        Computed().CopyFrom(*o.m_pComputed);
+    else if (m_pComputed)
+        m_pComputed->CopyFrom(CFormerComputed());
+    for (int i = 0; i < 2; ++i)
         m_LoftEnds[i] = o.m_LoftEnds[i];
-        m_FlatSheetWidth[i] = o.m_FlatSheetWidth[i];
-    }
-    m_MouldSamplesFront = o.m_MouldSamplesFront;
-    m_MouldSamplesRear = o.m_MouldSamplesRear;
     m_MouldTopEnd = o.m_MouldTopEnd;
     m_MouldBottomEnd = o.m_MouldBottomEnd;
-    for (int i = 0; i < kFormerPreviewSteps; ++i)
-        m_PreviewSteps[i] = o.m_PreviewSteps[i];
-    m_PreviewCurrent = o.m_PreviewCurrent;
     m_strMessages = o.m_strMessages;
     m_bSevereError = o.m_bSevereError;
     m_bSubdivided = o.m_bSubdivided;
@@ -148,13 +115,14 @@ void COrdinata::SetStepCache(int k, int mode)
 {
     if (k < 0 || k >= kFormerPreviewSteps)
         return;
-    CFormerPreviewCache& step = m_PreviewSteps[k];
+    CFormerComputed& computed = Computed();
+    CFormerPreviewCache& step = computed.m_PreviewSteps[k];
     switch (mode) {
     case 0:
-        m_PreviewCurrent = step;
+        computed.m_PreviewCurrent = step;
         break;
     case 1:
-        step = m_PreviewCurrent;
+        step = computed.m_PreviewCurrent;
         break;
     case 2:
         step.m_bValid = 0;
@@ -166,8 +134,10 @@ void COrdinata::SetStepCache(int k, int mode)
 
 void COrdinata::InvalidateStepsFrom(int step)
 {
+    if (!m_pComputed)
+        return; // nothing was built
     for (int i = std::max(0, step); i < kFormerPreviewSteps; ++i) {
-        m_PreviewSteps[i].m_bValid = 0;
-        m_PreviewSteps[i].m_Mesh.meshes.clear();
+        m_pComputed->m_PreviewSteps[i].m_bValid = 0;
+        m_pComputed->m_PreviewSteps[i].m_Mesh.meshes.clear();
     }
 }

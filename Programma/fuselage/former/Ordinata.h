@@ -5,11 +5,12 @@
 #include "drawing/element/DrawingParameters.h"
 #include "drawing/element/Element.h"
 #include "drawing/list/DDKCurves.h"
+#include "fuselage/former/FormerComputed.h"
 #include "fuselage/parts/LighteningHole.h"
 #include "fuselage/parts/NormCurve.h"
-#include "preview3d/StlMesh.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,20 +26,6 @@ struct GEOSGeom_t;
 enum : int32_t {
     FORMER_ROUNDED = 0,    // a trapezoid section with four fillets
     FORMER_ELLIPTICAL = 1, // two half ellipses meeting at the widest point
-};
-
-// The number of 3D-preview build steps a former caches.
-constexpr int kFormerPreviewSteps = 6;
-
-// What a 3D-preview step keeps of the block that starts at a former.
-// What a 3D-preview step keeps of the block that starts at a former: built
-// flag, whether the step's result is its own mesh (0) or the previous
-// step's result unchanged (1), its own meshes, and how often they were built.
-struct CFormerPreviewCache {
-    int32_t m_bValid = 0;
-    int32_t m_State = 0;
-    CStlFile m_Mesh;
-    int32_t m_nBuilds = 0;
 };
 
 // One former (bulkhead): a cross-section of the fuselage at a station, with
@@ -245,7 +232,7 @@ public:
     // The former as it is cut out of the sheet: its regions with the
     // lightening holes and wing slots cut out, in pieces where it is split.
     // Complete once the splitting step has run (preparing for output runs it).
-    CDDKCurves& GetFinishedParts() { return m_SplitShapeSlots; }
+    CDDKCurves& GetFinishedParts() { return Computed().m_SplitShapeSlots; }
     // The region cut at x = 0 and (or) at y into the target; 0 for an
     // empty region, which goes into the target as it is.
     int SplitRegion(CElement& region, CDDKCurves& target, double y);
@@ -344,51 +331,15 @@ public:
     // The spar's slopes here (top view, side view), radians: they stretch the section.
     double m_SparObliqueAngle[2] = {0.0, 0.0};
     CSortedPtrArray m_SparsHere;
-    // The outline and its parts: upper, right side (x > 0), left side, lower.
-    CElement m_Outline{-1};
-    CElement m_PartUpper{-1};
-    CElement m_PartRight{-1};
-    CElement m_PartLeft{-1};
-    CElement m_PartLower{-1};
-    // The style tables the curve lists below and the custom holes' lists
-    // share: they hold plain curves on layer "0", and a set of tables each
-    // made a large project's formers cost more than their curves.
-    CDDKCurves m_CurveTables;
-    CDDKCurves m_InnerContour{&m_CurveTables}; // the regions inside the sheeting
-    CElement m_InnerUpper{-1};
-    CElement m_InnerSide{-1};
-    CElement m_InnerSideMirror{-1};
-    CElement m_InnerLower{-1};
-    CElement m_OutlineRegion{-1};
-    CElement m_SheetingRing{-1};
-    CElement m_SheetUpper{-1};
-    CElement m_SheetSide{-1};
-    CElement m_SheetSideMirror{-1};
-    CElement m_SheetLower{-1};
-    CDDKCurves m_SparSections{&m_CurveTables};
-    CDDKCurves m_SparNotches{&m_CurveTables};
-    CDDKCurves m_SparNotchLines{&m_CurveTables};
-    CDDKCurves m_Shape{&m_CurveTables};
-    CDDKCurves m_ShapeHoles{&m_CurveTables};
-    CDDKCurves m_SplitShapeHoles{&m_CurveTables};
-    CDDKCurves m_SplitShape{&m_CurveTables};
-    CDDKCurves m_ShapeSlots{&m_CurveTables};
-    CDDKCurves m_SplitShapeSlots{&m_CurveTables};
-    // Sheeting strips, [0] upper and [1] lower.
-    CPointList m_StripEdgeB[2]; // this former's edge of the strip in front of it
-    CPointList m_StripEdgeA[2]; // this former's edge of the strip behind it
-    CPointList m_LoftEdgeB[2];
-    CPointList m_LoftEdgeA[2];
+    // The outline, its parts, regions, strips, mould pieces and preview
+    // meshes, made when first asked for; they stay where they are made.
+    CFormerComputed& Computed() { return m_pComputed ? *m_pComputed : MakeComputed(); }
+    const CFormerComputed& Computed() const { return m_pComputed ? *m_pComputed : MakeComputed(); }
+    bool HasComputed() const { return m_pComputed != nullptr; }
+    // Where the loft edges of the sheeting strips end, [0] upper and [1] lower.
     CPointListPoint m_LoftEnds[2];
-    CPointList m_FlatSheetWidth[2];
-    CElement m_HalfOutline{-1};
-    CPointList m_MouldSamplesFront;
-    CPointList m_MouldSamplesRear;
-    CDDKCurves m_MouldPieces{&m_CurveTables};
     CPointListPoint m_MouldTopEnd;
     CPointListPoint m_MouldBottomEnd;
-    CFormerPreviewCache m_PreviewSteps[kFormerPreviewSteps];
-    CFormerPreviewCache m_PreviewCurrent;
     std::string m_strMessages;
     int32_t m_bSevereError = 0;
     int32_t m_bSubdivided = 0;
@@ -396,6 +347,7 @@ public:
     int32_t Id = -1;
 
 private:
+    CFormerComputed& MakeComputed() const;
     void CreateRoundedShape();
     void CreateEllipticalShape();
     int MakeCustomPath(int part, int n);
@@ -404,6 +356,8 @@ private:
     bool BuildInnerUpperOrLower(int part, int type, double thickness);
     int BuildSheetingRegions(CFormerHost& project, const int types[3], const double thicknesses[3]);
     int CutPartSheeting(CElement& polygon, CElement& piece);
+
+    mutable std::unique_ptr<CFormerComputed> m_pComputed;
 };
 
 // Moves P to the unfolded position of U: P and Q are the unfolded positions

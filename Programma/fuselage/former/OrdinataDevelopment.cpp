@@ -58,13 +58,13 @@ int UnfoldStripPoint(CPointListPoint& p, const CPointListPoint& q, const CPointL
 
 int COrdinata::MeasureFlatSheetWidth(CPointList& target, double y)
 {
-    if (m_Outline.GetKind() == ELEM_EMPTY)
+    if (Computed().m_Outline.GetKind() == ELEM_EMPTY)
         return 0;
     const double reach = m_HalfWidthUpperMM + m_HalfWidthLowerMM + 10;
     CElement line;
     line.MakeSegment(CPointListPoint(-reach, y), CPointListPoint(reach, y), ELEM_LINE);
     CPointList hits;
-    m_Outline.IntersectWith(&line, &hits, 0);
+    Computed().m_Outline.IntersectWith(&line, &hits, 0);
     if (hits.empty())
         return 0;
     hits.SortByX(true);
@@ -141,8 +141,8 @@ int COrdinata::DevelopSheetingStrip(CPointList& edgeA, CPointList& edgeB, CEleme
 
 int COrdinata::DevelopSheeting(CFormerHost& project, COrdinataList& formers, int index, int n)
 {
-    m_FlatSheetWidth[0].RemoveAll();
-    m_FlatSheetWidth[1].RemoveAll();
+    Computed().m_FlatSheetWidth[0].RemoveAll();
+    Computed().m_FlatSheetWidth[1].RemoveAll();
     int types[2];
     double thicknesses[2];
     for (int part = 0; part < 2; ++part) {
@@ -154,19 +154,20 @@ int COrdinata::DevelopSheeting(CFormerHost& project, COrdinataList& formers, int
                                                          : SpessoreCoperturaParteMM[part];
     }
     if (types[0] == 1)
-        MeasureFlatSheetWidth(m_FlatSheetWidth[0], m_YUpperMM - thicknesses[0]);
+        MeasureFlatSheetWidth(Computed().m_FlatSheetWidth[0], m_YUpperMM - thicknesses[0]);
     if (types[1] == 1)
-        MeasureFlatSheetWidth(m_FlatSheetWidth[1], m_YLowerMM + thicknesses[1]);
+        MeasureFlatSheetWidth(Computed().m_FlatSheetWidth[1], m_YLowerMM + thicknesses[1]);
     if (index < 0 || index + 1 >= formers.GetCount())
         return 1;
     COrdinata& next = *formers.GetAt(index + 1);
     const double dx = next.m_XMM - m_XMM;
     for (int part = 0; part < 2; ++part) {
-        next.m_StripEdgeA[part].RemoveAll();
-        CElement& mine = part == 0 ? m_PartUpper : m_PartLower;
-        CElement& theirs = part == 0 ? next.m_PartUpper : next.m_PartLower;
+        next.Computed().m_StripEdgeA[part].RemoveAll();
+        CElement& mine = part == 0 ? Computed().m_PartUpper : Computed().m_PartLower;
+        CElement& theirs = part == 0 ? next.Computed().m_PartUpper : next.Computed().m_PartLower;
         const double dy = part == 0 ? next.m_YUpperMM - m_YUpperMM : next.m_YLowerMM - m_YLowerMM;
-        DevelopSheetingStrip(m_StripEdgeA[part], next.m_StripEdgeB[part], mine, theirs, dx, dy, n);
+        DevelopSheetingStrip(Computed().m_StripEdgeA[part], next.Computed().m_StripEdgeB[part], mine, theirs,
+                             dx, dy, n);
     }
     return 1;
 }

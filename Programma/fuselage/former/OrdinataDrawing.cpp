@@ -27,7 +27,7 @@ bool AddOutline(COrdinata& f, CDDKCurves& drawing, bool clear, bool ownColour, i
     const int layer = FindProjectLayer(drawing, "FORMERS");
     if (layer < 0)
         return false;
-    CElement* outline = drawing.GetAt(drawing.AddCopy(f.m_Outline, layer));
+    CElement* outline = drawing.GetAt(drawing.AddCopy(f.Computed().m_Outline, layer));
     outline->SetColor(ownColour ? f.iColorCurvaEsterna : 7);
     outline->ownerIndex = f.Id;
     outline->penWidthOverride = boldWidth;
@@ -40,7 +40,7 @@ void COrdinata::DrawShape(CDDKCurves& drawing, int formerIndex, bool clear, bool
 {
     if (!AddOutline(*this, drawing, clear, ownColour, bold ? 3 : 0))
         return;
-    const CDoubleRect box = BoxOf(m_Outline);
+    const CDoubleRect box = BoxOf(Computed().m_Outline);
     const double w = 0.1 * box.Width();
     for (const auto& [from, to] :
          {std::pair(CPointListPoint(0, box.bottom - w), CPointListPoint(0, box.top + w)),
@@ -70,10 +70,10 @@ void COrdinata::DrawOutlineLayer(CDDKCurves& drawing, int /*formerIndex*/, bool 
 
 int COrdinata::IsOutlineSimple()
 {
-    const int kind = m_Outline.GetKind();
+    const int kind = Computed().m_Outline.GetKind();
     if (kind != ELEM_POLYLINE && kind != ELEM_SMART_SHAPE)
         return 1;
-    GkCurve* curve = m_Outline.GetCurve(0);
+    GkCurve* curve = Computed().m_Outline.GetCurve(0);
     if (!curve)
         return 0;
     GkList* crossings = gk_list_new();

@@ -24,30 +24,30 @@ bool CentreCrossing(CElement& e, double bottom, double top, CPointListPoint* out
 
 int COrdinata::BuildHalfOutline()
 {
-    m_HalfOutline.Clear(false, false);
+    Computed().m_HalfOutline.Clear(false, false);
     m_bHalfOutlinePolyline = 0;
-    const bool upper = m_PartUpper.GetLength() > 1e-7;
-    const bool left = m_PartLeft.GetLength() > 1e-7;
-    const bool lower = m_PartLower.GetLength() > 1e-7;
+    const bool upper = Computed().m_PartUpper.GetLength() > 1e-7;
+    const bool left = Computed().m_PartLeft.GetLength() > 1e-7;
+    const bool lower = Computed().m_PartLower.GetLength() > 1e-7;
     if (!upper && !left && !lower)
         return 0;
     CDoubleRect box;
-    m_Outline.GetBoundingRect(box);
+    Computed().m_Outline.GetBoundingRect(box);
     const double bottom = box.bottom - 10, top = box.top + 10;
     CElement result;
     CPointListPoint crossing;
     if (upper) {
         // The upper part runs right to left: the piece from the centre on.
-        if (!CentreCrossing(m_PartUpper, bottom, top, &crossing))
+        if (!CentreCrossing(Computed().m_PartUpper, bottom, top, &crossing))
             return 0;
-        result.Copy(m_PartUpper);
+        result.Copy(Computed().m_PartUpper);
         if (!result.TrimStartAtPoint(crossing))
             return 0;
     }
     if (left) {
         CPointListPoint start, end;
-        m_PartLeft.GetEndPointXY(0, &start);
-        m_PartLeft.GetEndPointXY(1, &end);
+        Computed().m_PartLeft.GetEndPointXY(0, &start);
+        Computed().m_PartLeft.GetEndPointXY(1, &end);
         if (upper) {
             result.AddVertex(start.x, start.y);
         } else {
@@ -57,10 +57,10 @@ int COrdinata::BuildHalfOutline()
     }
     if (lower) {
         // The lower part runs left to right: the piece up to the centre.
-        if (!CentreCrossing(m_PartLower, bottom, top, &crossing))
+        if (!CentreCrossing(Computed().m_PartLower, bottom, top, &crossing))
             return 0;
         CElement piece;
-        piece.Copy(m_PartLower);
+        piece.Copy(Computed().m_PartLower);
         if (!piece.TrimEndAtPoint(crossing))
             return 0;
         if (upper || left) {
@@ -72,8 +72,8 @@ int COrdinata::BuildHalfOutline()
             result.Copy(piece);
         }
     }
-    m_HalfOutline.Copy(result);
-    m_bHalfOutlinePolyline = m_HalfOutline.GetKind() == ELEM_POLYLINE ? 1 : 0;
+    Computed().m_HalfOutline.Copy(result);
+    m_bHalfOutlinePolyline = Computed().m_HalfOutline.GetKind() == ELEM_POLYLINE ? 1 : 0;
     return m_bHalfOutlinePolyline;
 }
 
@@ -81,6 +81,6 @@ void COrdinata::UpdateSynchroPoints()
 {
     if (!m_bHalfOutlinePolyline)
         return;
-    SynchroPoints0.ResolveAllOn(m_HalfOutline);
-    SynchroPoints1.ResolveAllOn(m_HalfOutline);
+    SynchroPoints0.ResolveAllOn(Computed().m_HalfOutline);
+    SynchroPoints1.ResolveAllOn(Computed().m_HalfOutline);
 }

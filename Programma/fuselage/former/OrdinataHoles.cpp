@@ -167,23 +167,23 @@ bool COrdinata::IsConsumedByHoles()
     if (TipoAllegg == 0)
         return false;
     // Half of a ring of the narrowest web round the outline.
-    const double least = OuterLength(m_Shape) * kNarrowestWebMM / 2;
-    return least > 0 && AreaAtLeast(m_ShapeHoles, kNarrowestWebMM) < least &&
-           AreaAtLeast(m_Shape, kNarrowestWebMM) >= least;
+    const double least = OuterLength(Computed().m_Shape) * kNarrowestWebMM / 2;
+    return least > 0 && AreaAtLeast(Computed().m_ShapeHoles, kNarrowestWebMM) < least &&
+           AreaAtLeast(Computed().m_Shape, kNarrowestWebMM) >= least;
 }
 
 int COrdinata::ApplyLighteningHoles(CFormerHost& /*project*/)
 {
-    m_ShapeHoles.RemoveAll();
+    Computed().m_ShapeHoles.RemoveAll();
     if (TipoAllegg == 0) {
-        m_ShapeHoles.Append(&m_Shape, false, nullptr, -998, false);
+        Computed().m_ShapeHoles.Append(&Computed().m_Shape, false, nullptr, -998, false);
         return 1;
     }
     std::vector<int> kept; // per region, the holes it had before
-    for (CElement* source : m_Shape) {
+    for (CElement* source : Computed().m_Shape) {
         if (source->GetKind() != ELEM_REGION)
             continue;
-        CElement& region = *m_ShapeHoles.GetAt(m_ShapeHoles.AddCopy(*source, -999));
+        CElement& region = *Computed().m_ShapeHoles.GetAt(Computed().m_ShapeHoles.AddCopy(*source, -999));
         kept.push_back(region.GetRegionBoundaryCount());
         if (TipoAllegg == 1) {
             AddStandardHole(region, SpessoreAlleggMM);
@@ -195,7 +195,7 @@ int COrdinata::ApplyLighteningHoles(CFormerHost& /*project*/)
                 return 0;
         }
     }
-    KeepLargestHole(m_ShapeHoles, kept);
+    KeepLargestHole(Computed().m_ShapeHoles, kept);
     return 1;
 }
 

@@ -105,7 +105,7 @@ void COrdinataList::DrawFormersLayer(int selected, bool pair)
     const int first = drawing->GetCount();
     for (int i = 0; i < GetCount(); ++i) {
         COrdinata& f = *GetAt(i);
-        if (f.m_Outline.GetKind() < 1)
+        if (f.Computed().m_Outline.GetKind() < 1)
             continue;
         f.ComputeSection(*m_pOwner, i);
         CPointListPoint anchor(sideFront.x + f.m_XMM, baseY);
@@ -113,11 +113,11 @@ void COrdinataList::DrawFormersLayer(int selected, bool pair)
         const bool highlighted = inPair || (!pair && i == selected);
         CElement* outline = drawing->AddNew();
         if (inPair) {
-            outline->MakeRegion(&f.m_Outline, false, false, nullptr);
+            outline->MakeRegion(&f.Computed().m_Outline, false, false, nullptr);
             outline->SetColor(0);
             outline->SetRegionFillColor(1);
         } else {
-            outline->Copy(f.m_Outline);
+            outline->Copy(f.Computed().m_Outline);
             outline->SetColor(f.m_strMessages.empty() ? 7 : 1);
             outline->penWidthOverride = i == selected ? 2 : 0;
             outline->penStyleOverride = f.GHOST ? kDotted : 0;

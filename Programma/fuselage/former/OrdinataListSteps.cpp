@@ -115,13 +115,14 @@ int COrdinataList::LoftSheetingStrips(int a, int b, int s)
     COrdinata& last = *GetAt(b);
     // A former's front edge is that of the strip behind it, its rear edge
     // that of the strip in front of it.
-    first.m_LoftEdgeA[s] = first.m_StripEdgeA[s];
-    last.m_LoftEdgeB[s] = last.m_StripEdgeB[s];
-    const size_t n = first.m_StripEdgeA[s].size();
-    if (b - a < 2 || last.m_StripEdgeB[s].size() != n)
+    first.Computed().m_LoftEdgeA[s] = first.Computed().m_StripEdgeA[s];
+    last.Computed().m_LoftEdgeB[s] = last.Computed().m_StripEdgeB[s];
+    const size_t n = first.Computed().m_StripEdgeA[s].size();
+    if (b - a < 2 || last.Computed().m_StripEdgeB[s].size() != n)
         return 0;
     for (int k = a + 1; k < b; ++k)
-        if (GetAt(k)->m_StripEdgeA[s].size() != n || GetAt(k)->m_StripEdgeB[s].size() != n)
+        if (GetAt(k)->Computed().m_StripEdgeA[s].size() != n ||
+            GetAt(k)->Computed().m_StripEdgeB[s].size() != n)
             return 0;
     const int mid = (a + b) / 2;
     for (size_t j = 0; j < n; ++j) {
@@ -129,8 +130,8 @@ int COrdinataList::LoftSheetingStrips(int a, int b, int s)
         double dx = 0, dy = 0;
         for (int k = mid; k > a; --k) {
             COrdinata& f = *GetAt(k);
-            const CPointListPoint& q = *f.m_StripEdgeA[s][j];
-            const CPointListPoint& p = *f.m_StripEdgeB[s][j];
+            const CPointListPoint& q = *f.Computed().m_StripEdgeA[s][j];
+            const CPointListPoint& p = *f.Computed().m_StripEdgeB[s][j];
             const double share = k == mid ? 0.5 : 1.0;
             if (j == n - 1) {
                 const CPointListPoint at = k == mid ? CPointListPoint((p.x + q.x) / 2, (p.y + q.y) / 2) : q;
@@ -143,8 +144,8 @@ int COrdinataList::LoftSheetingStrips(int a, int b, int s)
         double ex = 0, ey = 0;
         for (int k = mid; k < b; ++k) {
             COrdinata& f = *GetAt(k);
-            const CPointListPoint& q = *f.m_StripEdgeA[s][j];
-            const CPointListPoint& p = *f.m_StripEdgeB[s][j];
+            const CPointListPoint& q = *f.Computed().m_StripEdgeA[s][j];
+            const CPointListPoint& p = *f.Computed().m_StripEdgeB[s][j];
             const double share = k == mid ? 0.5 : 1.0;
             if (j == n - 1) {
                 const CPointListPoint at = k == mid ? CPointListPoint((p.x + q.x) / 2, (p.y + q.y) / 2) : p;
@@ -153,10 +154,10 @@ int COrdinataList::LoftSheetingStrips(int a, int b, int s)
             ex += (q.x - p.x) * share;
             ey += (q.y - p.y) * share;
         }
-        first.m_LoftEdgeA[s][j]->x += dx;
-        first.m_LoftEdgeA[s][j]->y += dy;
-        last.m_LoftEdgeB[s][j]->x -= ex;
-        last.m_LoftEdgeB[s][j]->y -= ey;
+        first.Computed().m_LoftEdgeA[s][j]->x += dx;
+        first.Computed().m_LoftEdgeA[s][j]->y += dy;
+        last.Computed().m_LoftEdgeB[s][j]->x -= ex;
+        last.Computed().m_LoftEdgeB[s][j]->y -= ey;
     }
     return 1;
 }

@@ -269,7 +269,7 @@ static int BuildSection(COrdinata& f, SectionSide side, CDDKCurves& target, doub
         f.GetSparSectionSize(*spar, &h, &w);
         const double wide = std::fabs(w - 2 * m) < kOnCentre ? w + widening : w;
         double floorY = side.centreY + s * (a + h - m);
-        for (CElement* r : f.m_SparSections) {
+        for (CElement* r : f.Computed().m_SparSections) {
             if (r->GetKind() != ELEM_REGION || r->linkKey != spar->GetId())
                 continue;
             CDoubleRect sparBox;
@@ -340,16 +340,36 @@ static int BuildSection(COrdinata& f, SectionSide side, CDDKCurves& target, doub
 int COrdinata::BuildLowerSectionCurves(CDDKCurves& target, double sheeting, double kerf, int retry,
                                        const CSpar* spar, double notchWidening, double smallerKerf)
 {
-    const SectionSide side{
-        1, m_Outline, false, m_PartLower, m_PartRight, TipoRound[1], m_CustomPath[1], m_YLowerMM, 1, 2, 2, 3};
+    const SectionSide side{1,
+                           Computed().m_Outline,
+                           false,
+                           Computed().m_PartLower,
+                           Computed().m_PartRight,
+                           TipoRound[1],
+                           m_CustomPath[1],
+                           m_YLowerMM,
+                           1,
+                           2,
+                           2,
+                           3};
     return BuildSection(*this, side, target, sheeting, kerf, retry, spar, notchWidening, smallerKerf);
 }
 
 int COrdinata::BuildUpperSectionCurves(CDDKCurves& target, double sheeting, double kerf, int retry,
                                        const CSpar* spar, double notchWidening, double smallerKerf)
 {
-    const SectionSide side{
-        -1, m_Outline, false, m_PartUpper, m_PartLeft, TipoRound[0], m_CustomPath[0], m_YUpperMM, 3, 0, 6, 7};
+    const SectionSide side{-1,
+                           Computed().m_Outline,
+                           false,
+                           Computed().m_PartUpper,
+                           Computed().m_PartLeft,
+                           TipoRound[0],
+                           m_CustomPath[0],
+                           m_YUpperMM,
+                           3,
+                           0,
+                           6,
+                           7};
     return BuildSection(*this, side, target, sheeting, kerf, retry, spar, notchWidening, smallerKerf);
 }
 

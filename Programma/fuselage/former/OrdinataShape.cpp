@@ -57,8 +57,10 @@ void StraightPolyline(CElement& target, double x0, double y0, double x1, double 
 
 int COrdinata::CreateShape()
 {
-    for (CElement* e : {&m_Outline, &m_PartUpper, &m_PartRight, &m_PartLeft, &m_PartLower, &m_OutlineRegion,
-                        &m_SheetingRing, &m_SheetUpper, &m_SheetSide, &m_SheetSideMirror, &m_SheetLower})
+    for (CElement* e : {&Computed().m_Outline, &Computed().m_PartUpper, &Computed().m_PartRight,
+                        &Computed().m_PartLeft, &Computed().m_PartLower, &Computed().m_OutlineRegion,
+                        &Computed().m_SheetingRing, &Computed().m_SheetUpper, &Computed().m_SheetSide,
+                        &Computed().m_SheetSideMirror, &Computed().m_SheetLower})
         e->Clear(false, false);
     if (TipoOrdinata == FORMER_ROUNDED)
         CreateRoundedShape();
@@ -69,10 +71,11 @@ int COrdinata::CreateShape()
 
 void COrdinata::CreateRoundedShape()
 {
-    BuildShapeFromParameters(m_Outline);
-    m_Outline.SplitSmartShape(m_PartUpper, m_PartRight, m_PartLeft, m_PartLower);
+    BuildShapeFromParameters(Computed().m_Outline);
+    Computed().m_Outline.SplitSmartShape(Computed().m_PartUpper, Computed().m_PartRight,
+                                         Computed().m_PartLeft, Computed().m_PartLower);
     // The paths as the shape placed them, real values included.
-    if (const CSmartShapeData* shape = m_Outline.GetSmartShapeData()) {
+    if (const CSmartShapeData* shape = Computed().m_Outline.GetSmartShapeData()) {
         if (const auto* upper = dynamic_cast<const CNormCurve*>(shape->curveSetB.get()))
             m_CustomPath[0].CopyFrom(*upper);
         if (const auto* lower = dynamic_cast<const CNormCurve*>(shape->curveSetA.get()))
@@ -87,17 +90,17 @@ void COrdinata::CreateEllipticalShape()
     tolerance.SetGeometryTolerance(0.001);
     const double a = m_SemiAxisXMM, y = m_YWidestMM;
     if (m_SemiAxisUpperMM > 1e-7)
-        EllipseArcPolyline(m_PartUpper, y, a, m_SemiAxisUpperMM, 0.0, kPi);
+        EllipseArcPolyline(Computed().m_PartUpper, y, a, m_SemiAxisUpperMM, 0.0, kPi);
     else
-        StraightPolyline(m_PartUpper, a, y, -a, y);
+        StraightPolyline(Computed().m_PartUpper, a, y, -a, y);
     if (m_SemiAxisLowerMM > 1e-7)
-        EllipseArcPolyline(m_PartLower, y, a, m_SemiAxisLowerMM, kPi, 2 * kPi);
+        EllipseArcPolyline(Computed().m_PartLower, y, a, m_SemiAxisLowerMM, kPi, 2 * kPi);
     else
-        StraightPolyline(m_PartLower, -a, y, a, y);
-    m_Outline.Copy(m_PartUpper);
-    JoinCurve(&m_Outline, &m_PartLower, false, false);
-    m_PartRight.SetPoint(m_HalfWidthMM, y, 0, 0, 5.0, std::string(), 0.0);
-    m_PartLeft.SetPoint(-m_HalfWidthMM, y, 0, 0, 5.0, std::string(), 0.0);
+        StraightPolyline(Computed().m_PartLower, -a, y, a, y);
+    Computed().m_Outline.Copy(Computed().m_PartUpper);
+    JoinCurve(&Computed().m_Outline, &Computed().m_PartLower, false, false);
+    Computed().m_PartRight.SetPoint(m_HalfWidthMM, y, 0, 0, 5.0, std::string(), 0.0);
+    Computed().m_PartLeft.SetPoint(-m_HalfWidthMM, y, 0, 0, 5.0, std::string(), 0.0);
 }
 
 void COrdinata::BuildShapeFromParameters(CElement& target) const

@@ -30,22 +30,25 @@ void Segment(CElement& e, const CPointListPoint& a, const CPointListPoint& b)
 
 int COrdinata::ApplySheeting(CFormerHost& project)
 {
-    m_InnerContour.RemoveAll();
-    for (CElement* e : {&m_InnerUpper, &m_InnerSide, &m_InnerSideMirror, &m_InnerLower, &m_OutlineRegion,
-                        &m_SheetingRing, &m_SheetUpper, &m_SheetSide, &m_SheetSideMirror, &m_SheetLower})
+    Computed().m_InnerContour.RemoveAll();
+    for (CElement* e : {&Computed().m_InnerUpper, &Computed().m_InnerSide, &Computed().m_InnerSideMirror,
+                        &Computed().m_InnerLower, &Computed().m_OutlineRegion, &Computed().m_SheetingRing,
+                        &Computed().m_SheetUpper, &Computed().m_SheetSide, &Computed().m_SheetSideMirror,
+                        &Computed().m_SheetLower})
         e->Clear(false, false);
-    const bool outlineRegion = m_OutlineRegion.MakeRegion(&m_Outline, false, false, nullptr);
+    const bool outlineRegion =
+        Computed().m_OutlineRegion.MakeRegion(&Computed().m_Outline, false, false, nullptr);
 
-    if (project.TipoCopertura == 0 || m_Outline.GetKind() == ELEM_POINT) {
-        CElement* region = m_InnerContour.AddNew();
-        if (region->MakeRegion(&m_Outline, false, false, nullptr))
+    if (project.TipoCopertura == 0 || Computed().m_Outline.GetKind() == ELEM_POINT) {
+        CElement* region = Computed().m_InnerContour.AddNew();
+        if (region->MakeRegion(&Computed().m_Outline, false, false, nullptr))
             region->SetRegionFillColor(kShapeFillColour);
         else
-            m_InnerContour.RemoveLast();
-        m_InnerUpper.Copy(m_PartUpper);
-        m_InnerSide.Copy(m_PartRight);
-        m_InnerSideMirror.Copy(m_PartLeft);
-        m_InnerLower.Copy(m_PartLower);
+            Computed().m_InnerContour.RemoveLast();
+        Computed().m_InnerUpper.Copy(Computed().m_PartUpper);
+        Computed().m_InnerSide.Copy(Computed().m_PartRight);
+        Computed().m_InnerSideMirror.Copy(Computed().m_PartLeft);
+        Computed().m_InnerLower.Copy(Computed().m_PartLower);
         return 1;
     }
 
@@ -54,7 +57,7 @@ int COrdinata::ApplySheeting(CFormerHost& project)
     CToleranceScope tolerance;
     if (m_HeightMM + m_HalfWidthMM > 0)
         tolerance.SetKernelFactor(m_HeightMM + m_HalfWidthMM);
-    const CDoubleRect box = BoxOf(m_Outline);
+    const CDoubleRect box = BoxOf(Computed().m_Outline);
     int types[3];
     double thicknesses[3];
     for (int part = 0; part < 3; ++part)
@@ -64,8 +67,8 @@ int COrdinata::ApplySheeting(CFormerHost& project)
     if (types[2] > 0) {
         BuildInnerSides(thicknesses[2]);
     } else {
-        m_InnerSide.Copy(m_PartRight);
-        m_InnerSideMirror.Copy(m_PartLeft);
+        Computed().m_InnerSide.Copy(Computed().m_PartRight);
+        Computed().m_InnerSideMirror.Copy(Computed().m_PartLeft);
     }
 
     const double t0 = thicknesses[0], t1 = thicknesses[1];
@@ -73,9 +76,9 @@ int COrdinata::ApplySheeting(CFormerHost& project)
         // Too low for both sheetings: one line half way between their inner
         // faces (y = ((upper - t0) + (lower + t1)) / 2).
         const double y = ((m_YUpperMM - t0) + (m_YLowerMM + t1)) / 2;
-        const double x = EndOf(m_InnerSideMirror, 1).x;
-        Segment(m_InnerUpper, CPointListPoint(x, y), CPointListPoint(-x, y));
-        m_InnerLower.Copy(m_InnerUpper);
+        const double x = EndOf(Computed().m_InnerSideMirror, 1).x;
+        Segment(Computed().m_InnerUpper, CPointListPoint(x, y), CPointListPoint(-x, y));
+        Computed().m_InnerLower.Copy(Computed().m_InnerUpper);
     } else {
         for (int part = 0; part < 2; ++part)
             if (!BuildInnerUpperOrLower(part, types[part], thicknesses[part]))
@@ -91,44 +94,44 @@ int COrdinata::ApplySheeting(CFormerHost& project)
     }
 
     const double smallest = m_HeightMM * m_HalfWidthMM * 0.005;
-    for (int i = m_InnerContour.GetCount() - 1; i >= 0; --i) {
-        CElement* region = m_InnerContour.GetAt(i);
+    for (int i = Computed().m_InnerContour.GetCount() - 1; i >= 0; --i) {
+        CElement* region = Computed().m_InnerContour.GetAt(i);
         region->SetRegionFillColor(kShapeFillColour);
         if (std::fabs(region->GetArea()) < smallest)
-            m_InnerContour.RemoveAt(i);
+            Computed().m_InnerContour.RemoveAt(i);
     }
     return result;
 }
 
 void COrdinata::BuildInnerSides(double t2)
 {
-    const CDoubleRect box = BoxOf(m_Outline);
+    const CDoubleRect box = BoxOf(Computed().m_Outline);
     if (2 * t2 + 1e-7 > box.Width()) {
         // Too narrow for both side sheetings: the centre line.
-        Segment(m_InnerSide, CPointListPoint(0, EndOf(m_PartLeft, 0).y),
-                CPointListPoint(0, EndOf(m_PartLeft, 1).y));
-        m_InnerSideMirror.Copy(m_InnerSide);
+        Segment(Computed().m_InnerSide, CPointListPoint(0, EndOf(Computed().m_PartLeft, 0).y),
+                CPointListPoint(0, EndOf(Computed().m_PartLeft, 1).y));
+        Computed().m_InnerSideMirror.Copy(Computed().m_InnerSide);
         return;
     }
     const double a = SlantAngle * kRadians;
-    m_InnerSideMirror.Copy(m_PartLeft);
-    m_InnerSideMirror.Move(t2 * std::cos(a), t2 * std::sin(a));
-    m_InnerSide.Copy(m_PartRight);
-    m_InnerSide.Move(-t2 * std::cos(a), t2 * std::sin(a));
-    if (std::fabs(SlantAngle) <= 1e-7 || m_InnerSideMirror.GetKind() != ELEM_LINE)
+    Computed().m_InnerSideMirror.Copy(Computed().m_PartLeft);
+    Computed().m_InnerSideMirror.Move(t2 * std::cos(a), t2 * std::sin(a));
+    Computed().m_InnerSide.Copy(Computed().m_PartRight);
+    Computed().m_InnerSide.Move(-t2 * std::cos(a), t2 * std::sin(a));
+    if (std::fabs(SlantAngle) <= 1e-7 || Computed().m_InnerSideMirror.GetKind() != ELEM_LINE)
         return;
     // Slanted sides that meet: each keeps its piece beyond the meeting point.
     CPointList hits;
-    m_InnerSideMirror.IntersectWith(&m_InnerSide, &hits, 0);
+    Computed().m_InnerSideMirror.IntersectWith(&Computed().m_InnerSide, &hits, 0);
     if (hits.size() != 1)
         return;
     const CPointListPoint p(hits[0]->x, hits[0]->y);
     if (SlantAngle > 0)
-        Segment(m_InnerSideMirror, p, EndOf(m_InnerSideMirror, 1));
+        Segment(Computed().m_InnerSideMirror, p, EndOf(Computed().m_InnerSideMirror, 1));
     else
-        Segment(m_InnerSideMirror, EndOf(m_InnerSideMirror, 0), p);
-    m_InnerSide.Copy(m_InnerSideMirror);
-    m_InnerSide.Mirror(CPointListPoint(0, -10), CPointListPoint(0, 10));
+        Segment(Computed().m_InnerSideMirror, EndOf(Computed().m_InnerSideMirror, 0), p);
+    Computed().m_InnerSide.Copy(Computed().m_InnerSideMirror);
+    Computed().m_InnerSide.Mirror(CPointListPoint(0, -10), CPointListPoint(0, 10));
 }
 
 // Part 0 is the upper part (its inner curve running right to left), part 1
@@ -138,8 +141,8 @@ void COrdinata::BuildInnerSides(double t2)
 bool COrdinata::BuildInnerUpperOrLower(int part, int type, double t)
 {
     const bool upper = part == 0;
-    CElement& outer = upper ? m_PartUpper : m_PartLower;
-    CElement& inner = upper ? m_InnerUpper : m_InnerLower;
+    CElement& outer = upper ? Computed().m_PartUpper : Computed().m_PartLower;
+    CElement& inner = upper ? Computed().m_InnerUpper : Computed().m_InnerLower;
     const double sign = upper ? 1 : -1; // towards the outside
     const double edge = upper ? m_YUpperMM : m_YLowerMM;
     const double halfWidth = upper ? m_HalfWidthUpperMM : m_HalfWidthLowerMM;
@@ -153,28 +156,28 @@ bool COrdinata::BuildInnerUpperOrLower(int part, int type, double t)
         const double fillet = m_FilletMM[upper ? 1 : 3];
         const double y = edge - sign * (fillet > 1e-7 ? fillet : t);
         CPointList hits;
-        if (m_InnerSideMirror.GetKind() == ELEM_LINE)
-            hits = Crossings(m_InnerSideMirror, CPointListPoint(-(halfWidth + 10), y),
+        if (Computed().m_InnerSideMirror.GetKind() == ELEM_LINE)
+            hits = Crossings(Computed().m_InnerSideMirror, CPointListPoint(-(halfWidth + 10), y),
                              CPointListPoint(halfWidth + 10, y));
         if (hits.size() == 1) {
             const CPointListPoint left(hits[0]->x, y), right(-hits[0]->x, y);
             if (upper) {
-                Segment(m_InnerSideMirror, EndOf(m_InnerSideMirror, 0), left);
-                Segment(m_InnerSide, EndOf(m_InnerSide, 0), right);
+                Segment(Computed().m_InnerSideMirror, EndOf(Computed().m_InnerSideMirror, 0), left);
+                Segment(Computed().m_InnerSide, EndOf(Computed().m_InnerSide, 0), right);
                 Segment(inner, right, left);
             } else {
-                Segment(m_InnerSideMirror, left, EndOf(m_InnerSideMirror, 1));
-                Segment(m_InnerSide, right, EndOf(m_InnerSide, 1));
+                Segment(Computed().m_InnerSideMirror, left, EndOf(Computed().m_InnerSideMirror, 1));
+                Segment(Computed().m_InnerSide, right, EndOf(Computed().m_InnerSide, 1));
                 Segment(inner, left, right);
             }
             return true;
         }
         // The sides' own ends (their far ends when they are lines).
-        const int end = (m_InnerSideMirror.GetKind() == ELEM_LINE) == upper ? 1 : 0;
+        const int end = (Computed().m_InnerSideMirror.GetKind() == ELEM_LINE) == upper ? 1 : 0;
         if (upper)
-            Segment(inner, EndOf(m_InnerSide, end), EndOf(m_InnerSideMirror, end));
+            Segment(inner, EndOf(Computed().m_InnerSide, end), EndOf(Computed().m_InnerSideMirror, end));
         else
-            Segment(inner, EndOf(m_InnerSideMirror, end), EndOf(m_InnerSide, end));
+            Segment(inner, EndOf(Computed().m_InnerSideMirror, end), EndOf(Computed().m_InnerSide, end));
         return true;
     }
     if (type == 2) {

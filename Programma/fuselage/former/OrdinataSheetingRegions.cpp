@@ -43,21 +43,21 @@ int COrdinata::BuildSheetingRegions(CFormerHost& project, const int types[3], co
 {
     if (project.TipoCopertura == 1) {
         // Uniform: the outline buffered inwards, and the ring between the two.
-        const bool ok = m_InnerContour.BufferOf(&m_OutlineRegion, -project.SpessoreCoperturaUniformeMM,
-                                                kSheetingQuadrantSegments);
-        for (int i = m_InnerContour.GetCount() - 1; i >= 0; --i)
-            if (m_InnerContour.GetAt(i)->GetKind() != ELEM_REGION)
-                m_InnerContour.RemoveAt(i);
-        if (!m_InnerContour.empty()) {
-            m_SheetingRing.Copy(m_OutlineRegion);
+        const bool ok = Computed().m_InnerContour.BufferOf(
+            &Computed().m_OutlineRegion, -project.SpessoreCoperturaUniformeMM, kSheetingQuadrantSegments);
+        for (int i = Computed().m_InnerContour.GetCount() - 1; i >= 0; --i)
+            if (Computed().m_InnerContour.GetAt(i)->GetKind() != ELEM_REGION)
+                Computed().m_InnerContour.RemoveAt(i);
+        if (!Computed().m_InnerContour.empty()) {
+            Computed().m_SheetingRing.Copy(Computed().m_OutlineRegion);
             CElement hole;
-            m_InnerContour.GetAt(0)->CopyAsPolyline(hole);
-            m_SheetingRing.AddRegionBoundary(&hole, false, false, nullptr);
+            Computed().m_InnerContour.GetAt(0)->CopyAsPolyline(hole);
+            Computed().m_SheetingRing.AddRegionBoundary(&hole, false, false, nullptr);
         }
         return ok ? 1 : 0;
     }
 
-    m_InnerContour.AddCopy(m_OutlineRegion, -999);
+    Computed().m_InnerContour.AddCopy(Computed().m_OutlineRegion, -999);
     const double tolerance = ProgramContext().GeometricTolerance;
     const double a = SlantAngle * kRadians;
     int result = 1;
@@ -67,9 +67,9 @@ int COrdinata::BuildSheetingRegions(CFormerHost& project, const int types[3], co
     if (types[0] > 0 && thicknesses[0] > tolerance) {
         CElement polygon, probe;
         const double w = m_HalfWidthUpperMM;
-        CuttingPolygon(probe, m_InnerUpper, {}, &p0, &p1);
+        CuttingPolygon(probe, Computed().m_InnerUpper, {}, &p0, &p1);
         if (types[0] == 1) {
-            CuttingPolygon(polygon, m_InnerUpper,
+            CuttingPolygon(polygon, Computed().m_InnerUpper,
                            {{p1.x - w - 10, p1.y},
                             {p1.x - w - 10, p1.y + m_HeightMM},
                             {p0.x + w + 10, p1.y + m_HeightMM},
@@ -78,17 +78,17 @@ int COrdinata::BuildSheetingRegions(CFormerHost& project, const int types[3], co
         } else {
             const double r = 2 * thicknesses[0] + w, b = a + std::numbers::pi;
             const CPointListPoint q(p1.x + r * std::cos(b), p1.y + r * std::sin(b));
-            CuttingPolygon(polygon, m_InnerUpper,
+            CuttingPolygon(polygon, Computed().m_InnerUpper,
                            {q, {q.x, m_YUpperMM + 10}, {-q.x, m_YUpperMM + 10}, {-q.x, q.y}}, &p0, &p1);
         }
-        result &= CutPartSheeting(polygon, m_SheetUpper);
+        result &= CutPartSheeting(polygon, Computed().m_SheetUpper);
     }
     if (types[1] > 0 && thicknesses[1] > tolerance) {
         CElement polygon, probe;
         const double w = m_HalfWidthLowerMM;
-        CuttingPolygon(probe, m_InnerLower, {}, &p0, &p1);
+        CuttingPolygon(probe, Computed().m_InnerLower, {}, &p0, &p1);
         if (types[1] == 1) {
-            CuttingPolygon(polygon, m_InnerLower,
+            CuttingPolygon(polygon, Computed().m_InnerLower,
                            {{p1.x + w + 10, p1.y},
                             {p1.x + w + 10, p1.y - m_HeightMM},
                             {p0.x - w - 10, p1.y - m_HeightMM},
@@ -97,14 +97,14 @@ int COrdinata::BuildSheetingRegions(CFormerHost& project, const int types[3], co
         } else {
             const double r = 2 * thicknesses[1] + w, b = -a;
             const CPointListPoint q(p1.x + r * std::cos(b), p1.y + r * std::sin(b));
-            CuttingPolygon(polygon, m_InnerLower,
+            CuttingPolygon(polygon, Computed().m_InnerLower,
                            {q, {q.x, m_YLowerMM - 10}, {-q.x, m_YLowerMM - 10}, {-q.x, q.y}}, &p0, &p1);
         }
-        result &= CutPartSheeting(polygon, m_SheetLower);
+        result &= CutPartSheeting(polygon, Computed().m_SheetLower);
     }
-    if (types[2] > 0 && thicknesses[2] > tolerance && m_InnerSide.GetKind() == ELEM_LINE) {
+    if (types[2] > 0 && thicknesses[2] > tolerance && Computed().m_InnerSide.GetKind() == ELEM_LINE) {
         CElement side;
-        side.Copy(m_InnerSide);
+        side.Copy(Computed().m_InnerSide);
         side.Lengthen(0.5 * tolerance, false);
         side.Lengthen(0.5 * tolerance, true);
         const CPointListPoint s = EndOf(side, 0), e = EndOf(side, 1);
@@ -115,15 +115,15 @@ int COrdinata::BuildSheetingRegions(CFormerHost& project, const int types[3], co
         polygon.AddVertex(e.x + d * std::cos(c), e.y + d * std::sin(c));
         polygon.AddVertex(s.x + d * std::cos(c), s.y + d * std::sin(c));
         polygon.AddVertex(s.x, s.y);
-        result &= CutPartSheeting(polygon, m_SheetSide);
+        result &= CutPartSheeting(polygon, Computed().m_SheetSide);
         polygon.Mirror(CPointListPoint(0, -10), CPointListPoint(0, 10));
         CElement mirrored;
         if (mirrored.MakeRegion(&polygon, false, false, nullptr))
-            m_InnerContour.SubtractFromAll(&mirrored);
+            Computed().m_InnerContour.SubtractFromAll(&mirrored);
         else
             result = 0;
-        m_SheetSideMirror.Copy(m_SheetSide);
-        m_SheetSideMirror.Mirror(CPointListPoint(0, -10), CPointListPoint(0, 10));
+        Computed().m_SheetSideMirror.Copy(Computed().m_SheetSide);
+        Computed().m_SheetSideMirror.Mirror(CPointListPoint(0, -10), CPointListPoint(0, 10));
     }
     return result;
 }
@@ -133,10 +133,10 @@ int COrdinata::CutPartSheeting(CElement& polygon, CElement& piece)
     CElement cutter;
     if (!cutter.MakeRegion(&polygon, false, false, nullptr))
         return 0;
-    if (!m_InnerContour.SubtractFromAll(&cutter))
+    if (!Computed().m_InnerContour.SubtractFromAll(&cutter))
         return 0;
     CDDKCurves pieces;
-    if (!pieces.IntersectionOf(&m_OutlineRegion, &cutter) || pieces.empty())
+    if (!pieces.IntersectionOf(&Computed().m_OutlineRegion, &cutter) || pieces.empty())
         return 0;
     piece.Copy(*pieces.GetAt(0));
     return 1;

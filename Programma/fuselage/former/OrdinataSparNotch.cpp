@@ -140,14 +140,14 @@ int COrdinata::BuildSparNotch(COrdinataList& formers, CSpar& spar)
     polygon->ownerIndex = Id;
     polygon->referencePoint = CPointListPoint(m_XMM, 0);
     if (!centreLine.empty()) {
-        CElement* line = m_SparNotchLines.AddNew();
+        CElement* line = Computed().m_SparNotchLines.AddNew();
         line->MakeSegment(centreLine[0], centreLine[1], ELEM_LINE);
         line->linkKey = spar.GetId();
     }
 
-    CElement* region = m_SparSections.AddNew();
+    CElement* region = Computed().m_SparSections.AddNew();
     if (!region->MakeRegion(polygon, false, false, nullptr)) {
-        m_SparSections.RemoveLast();
+        Computed().m_SparSections.RemoveLast();
         spar.m_Sections.RemoveLast();
         return 0;
     }
@@ -159,20 +159,21 @@ int COrdinata::BuildSparNotch(COrdinataList& formers, CSpar& spar)
     CElement openedPolygon, notch;
     ClosedPolyline(openedPolygon, opened);
     int result = 1;
-    if (notch.MakeRegion(&openedPolygon, false, false, nullptr) && m_Shape.SubtractFromAll(&notch)) {
-        CElement* kept = m_SparNotches.GetAt(m_SparNotches.AddCopy(notch, -998));
+    if (notch.MakeRegion(&openedPolygon, false, false, nullptr) &&
+        Computed().m_Shape.SubtractFromAll(&notch)) {
+        CElement* kept = Computed().m_SparNotches.GetAt(Computed().m_SparNotches.AddCopy(notch, -998));
         kept->linkKey = spar.GetId();
     } else {
         result = 0;
     }
     const double smallest = m_HalfWidthMM * m_HeightMM * 0.001;
-    for (int i = m_Shape.GetCount() - 1; i >= 0; --i) {
-        CElement* piece = m_Shape.GetAt(i);
+    for (int i = Computed().m_Shape.GetCount() - 1; i >= 0; --i) {
+        CElement* piece = Computed().m_Shape.GetAt(i);
         if (piece->GetKind() != ELEM_REGION)
             continue;
         piece->SetRegionFillColor(kShapeFill);
         if (std::fabs(piece->GetArea()) < smallest)
-            m_Shape.RemoveAt(i);
+            Computed().m_Shape.RemoveAt(i);
     }
     return result;
 }

@@ -61,8 +61,8 @@ CPointList HorizontalCrossings(CElement& e, double y)
 // when there is none), the notch straight down from there.
 bool PlaceCentredTop(const Placement& p)
 {
-    const CPointList hits = VerticalCrossings(p.f.m_InnerUpper, 0.0);
-    double y = BoxOf(p.f.m_InnerUpper).top;
+    const CPointList hits = VerticalCrossings(p.f.Computed().m_InnerUpper, 0.0);
+    double y = BoxOf(p.f.Computed().m_InnerUpper).top;
     if (!hits.empty())
         y = (*std::max_element(hits.begin(), hits.end(), [](auto& a, auto& b) { return a->y < b->y; }))->y;
     // The centre is half the placing width below, offset or not.
@@ -76,8 +76,8 @@ bool PlaceCentredTop(const Placement& p)
 
 bool PlaceCentredBottom(const Placement& p)
 {
-    const CPointList hits = VerticalCrossings(p.f.m_InnerLower, 0.0);
-    double y = BoxOf(p.f.m_InnerLower).bottom;
+    const CPointList hits = VerticalCrossings(p.f.Computed().m_InnerLower, 0.0);
+    double y = BoxOf(p.f.Computed().m_InnerLower).bottom;
     if (!hits.empty())
         y = (*std::min_element(hits.begin(), hits.end(), [](auto& a, auto& b) { return a->y < b->y; }))->y;
     Placement centred = p;
@@ -175,7 +175,7 @@ bool PlaceAlongCurve(const Placement& p, CElement& c, double baseAngle, bool sid
 // the notch back along the ray.
 bool PlaceRadially(const Placement& p, CElement& c)
 {
-    const CDoubleRect box = BoxOf(p.f.m_Outline);
+    const CDoubleRect box = BoxOf(p.f.Computed().m_Outline);
     const double length = box.Width() + box.Height();
     const CPointListPoint o = p.radialOrigin;
     const CPointList hits = Crossings(
@@ -248,7 +248,7 @@ std::optional<bool> PlaceByHeight(const Placement& p, double cy, bool side)
 {
     COrdinata& f = p.f;
     const double e = 1e-7;
-    CElement& sideCurve = side ? f.m_InnerSideMirror : f.m_InnerSide;
+    CElement& sideCurve = side ? f.Computed().m_InnerSideMirror : f.Computed().m_InnerSide;
     const double sideAngle = side ? f.SlantAngle : 180 - f.SlantAngle;
     auto onSide = [&]() {
         const bool ok = PlaceOnStraightSide(p, sideCurve, cy, side);
@@ -258,18 +258,18 @@ std::optional<bool> PlaceByHeight(const Placement& p, double cy, bool side)
     };
     if (f.TipoOrdinata == FORMER_ELLIPTICAL) {
         if (cy >= f.m_YWidestMM - e && cy <= f.m_YUpperMM + e)
-            return PlaceOnCurve(p, f.m_InnerUpper, cy, side);
+            return PlaceOnCurve(p, f.Computed().m_InnerUpper, cy, side);
         if (cy >= f.m_YLowerMM - e && cy <= f.m_YWidestMM + e)
-            return PlaceOnCurve(p, f.m_InnerLower, cy, side);
+            return PlaceOnCurve(p, f.Computed().m_InnerLower, cy, side);
         return onSide();
     }
     const double y1 = f.m_YUpperMM - f.m_FilletMM[1], y2 = f.m_YLowerMM + f.m_FilletMM[3];
     if (cy >= y2 - e && cy <= y1 + e)
         return onSide();
     if (cy > y1 && cy <= f.m_YUpperMM + e)
-        return PlaceOnCurve(p, f.m_InnerUpper, cy, side);
+        return PlaceOnCurve(p, f.Computed().m_InnerUpper, cy, side);
     if (cy >= f.m_YLowerMM - e && cy < y2)
-        return PlaceOnCurve(p, f.m_InnerLower, cy, side);
+        return PlaceOnCurve(p, f.Computed().m_InnerLower, cy, side);
     return std::nullopt;
 }
 
@@ -294,10 +294,10 @@ int COrdinata::PlaceSpar(COrdinataList& formers, CSpar& spar)
     GetSparRadialOriginAt(formers, spar, &radialOrigin, &radialAngle);
     if (std::fabs(offset) < 0.1)
         offset = 0;
-    if (m_InnerContour.GetCount() != 1)
+    if (Computed().m_InnerContour.GetCount() != 1)
         return 0;
     const Placement p{*this, spar, spar.Forma != 0 ? w - 0.01 : w, h, offset, radialOrigin, radialAngle};
-    CElement& contour = *m_InnerContour.GetAt(0);
+    CElement& contour = *Computed().m_InnerContour.GetAt(0);
     const bool radial = spar.INTERPOLA_RADIAL != 0;
     const bool plain = offset == 0;
     const double cy = m_SparContactPoint.y;
@@ -317,7 +317,8 @@ int COrdinata::PlaceSpar(COrdinataList& formers, CSpar& spar)
         else if (radial)
             placed = PlaceRadially(p, contour);
         else
-            placed = PlaceAlongCurve(p, upper ? m_InnerUpper : m_InnerLower, upper ? 270 : 90, false);
+            placed = PlaceAlongCurve(p, upper ? Computed().m_InnerUpper : Computed().m_InnerLower,
+                                     upper ? 270 : 90, false);
         break;
     }
     case SPAR_LEFT:
@@ -326,8 +327,8 @@ int COrdinata::PlaceSpar(COrdinataList& formers, CSpar& spar)
         if (radial) {
             placed = PlaceRadially(p, contour);
         } else {
-            placed = left ? PlaceAlongCurve(p, m_InnerSide, 90 - SlantAngle, false)
-                          : PlaceAlongCurve(p, m_InnerSideMirror, SlantAngle + 90, true);
+            placed = left ? PlaceAlongCurve(p, Computed().m_InnerSide, 90 - SlantAngle, false)
+                          : PlaceAlongCurve(p, Computed().m_InnerSideMirror, SlantAngle + 90, true);
             if (placed)
                 m_SparNotchAngle = left ? 180 - SlantAngle : SlantAngle;
         }

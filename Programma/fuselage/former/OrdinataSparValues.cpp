@@ -58,7 +58,7 @@ void COrdinata::GetSparRadialOriginAt(const COrdinataList& formers, const CSpar&
 void COrdinata::GetSparSectionSize(const CSpar& spar, double* height, double* width)
 {
     *height = *width = 0.0;
-    for (CElement* e : m_SparSections) {
+    for (CElement* e : Computed().m_SparSections) {
         if (e->GetKind() != ELEM_REGION || e->linkKey != spar.GetId())
             continue;
         CDoubleRect box;

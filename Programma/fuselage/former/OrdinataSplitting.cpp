@@ -17,17 +17,17 @@ constexpr int kShapeFill = 40;
 
 int COrdinata::ApplySplitting(CFormerHost& /*project*/)
 {
-    m_SplitShapeHoles.RemoveAll();
-    m_SplitShape.RemoveAll();
+    Computed().m_SplitShapeHoles.RemoveAll();
+    Computed().m_SplitShape.RemoveAll();
     if (!APPLICA_SPLIT_ORIZZ && !APPLICA_SPLIT_VERT) {
-        m_SplitShapeHoles.Append(&m_ShapeHoles, false, nullptr, -998, false);
-        m_SplitShape.Append(&m_Shape, false, nullptr, -998, false);
+        Computed().m_SplitShapeHoles.Append(&Computed().m_ShapeHoles, false, nullptr, -998, false);
+        Computed().m_SplitShape.Append(&Computed().m_Shape, false, nullptr, -998, false);
         return 1;
     }
     // Slivers a cut leaves are dropped.
     const double smallest = m_HalfWidthMM * m_HeightMM * 0.001;
-    for (auto [source, target] :
-         {std::pair(&m_ShapeHoles, &m_SplitShapeHoles), std::pair(&m_Shape, &m_SplitShape)}) {
+    for (auto [source, target] : {std::pair(&Computed().m_ShapeHoles, &Computed().m_SplitShapeHoles),
+                                  std::pair(&Computed().m_Shape, &Computed().m_SplitShape)}) {
         for (CElement* region : *source)
             if (region->GetKind() == ELEM_REGION)
                 SplitRegion(*region, *target, 0.0);
@@ -49,7 +49,7 @@ int COrdinata::SplitRegion(CElement& region, CDDKCurves& target, double y)
         target.AddCopy(region, -998);
         return 0;
     }
-    CDoubleRect box = BoxOf(m_Outline);
+    CDoubleRect box = BoxOf(Computed().m_Outline);
     const double dx = 0.1 * box.Width(), dy = 0.1 * box.Height();
     const double L = box.left - dx, R = box.right + dx, T = box.top + dy, B = box.bottom - dy;
     const double h = SplitOffsetMM / 2;

@@ -42,11 +42,11 @@ int COrdinata::ApplyWingSlots(CFormerHost& project)
     // A former inserted between two others only carries their shape.
     if (m_bSubdivided)
         return 1;
-    m_ShapeSlots.RemoveAll();
-    m_SplitShapeSlots.RemoveAll();
+    Computed().m_ShapeSlots.RemoveAll();
+    Computed().m_SplitShapeSlots.RemoveAll();
     // The band spans every region it cuts, whole or split, whichever of the
     // two is computed yet: the split pieces are made only for output.
-    const double w = HalfSpan({&m_ShapeHoles, &m_SplitShapeHoles}) + 10;
+    const double w = HalfSpan({&Computed().m_ShapeHoles, &Computed().m_SplitShapeHoles}) + 10;
     CDDKCurves bands;
     if (CWingSlotList* wingSlots = project.GetWingSlots()) {
         for (const auto& slot : *wingSlots) {
@@ -75,13 +75,13 @@ int COrdinata::ApplyWingSlots(CFormerHost& project)
         }
     }
     if (bands.empty()) {
-        m_ShapeSlots.Append(&m_ShapeHoles, false, nullptr, -998, false);
-        m_SplitShapeSlots.Append(&m_SplitShapeHoles, false, nullptr, -998, false);
+        Computed().m_ShapeSlots.Append(&Computed().m_ShapeHoles, false, nullptr, -998, false);
+        Computed().m_SplitShapeSlots.Append(&Computed().m_SplitShapeHoles, false, nullptr, -998, false);
         return 1;
     }
-    const bool cut = m_ShapeSlots.SubtractRegions(&m_ShapeHoles, &bands) &&
-                     m_SplitShapeSlots.SubtractRegions(&m_SplitShapeHoles, &bands);
-    FillAll(m_ShapeSlots);
-    FillAll(m_SplitShapeSlots);
+    const bool cut = Computed().m_ShapeSlots.SubtractRegions(&Computed().m_ShapeHoles, &bands) &&
+                     Computed().m_SplitShapeSlots.SubtractRegions(&Computed().m_SplitShapeHoles, &bands);
+    FillAll(Computed().m_ShapeSlots);
+    FillAll(Computed().m_SplitShapeSlots);
     return cut ? 1 : 0;
 }

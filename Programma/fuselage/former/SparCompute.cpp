@@ -48,7 +48,7 @@ int CSpar::Compute(CFormerHost& /*project*/, COrdinataList& formers)
         USE_POSY_PERC = 0;
     }
     for (const auto& former : formers)
-        former->m_SparSections.RemoveByLinkKey(Id);
+        former->Computed().m_SparSections.RemoveByLinkKey(Id);
     if (formers.GetCount() == 0)
         return 0;
     GetFormerIndexRange(formers);
@@ -218,9 +218,10 @@ int CSparList::ApplyAll(COrdinataList& formers, bool progress)
     CProgressScope window(progress, kApplyingSpars, GetCount() + 1, false);
     for (const auto& former : formers) {
         COrdinata& f = *former;
-        for (CDDKCurves* set : {&f.m_SparSections, &f.m_SparNotches, &f.m_SparNotchLines, &f.m_Shape})
+        for (CDDKCurves* set : {&f.Computed().m_SparSections, &f.Computed().m_SparNotches,
+                                &f.Computed().m_SparNotchLines, &f.Computed().m_Shape})
             set->RemoveAll();
-        f.m_Shape.Append(&f.m_InnerContour, false, nullptr, -998, false);
+        f.Computed().m_Shape.Append(&f.Computed().m_InnerContour, false, nullptr, -998, false);
     }
     window.Step(1, GetCount() + 1);
     int result = 1;

@@ -141,13 +141,13 @@ bool COrdinataList::BuildHalfMould(CStlMesh& mesh, int n, double h, int closedSh
         list.AddPoint(0, f.m_MouldBottomEnd.y, 1);
         for (const auto& p : samples)
             list.AddCopy(*p);
-        if (f.m_PartRight.GetLength() > kTiny)
-            DivideIntoPoints(f.m_PartRight, list, ns);
+        if (f.Computed().m_PartRight.GetLength() > kTiny)
+            DivideIntoPoints(f.Computed().m_PartRight, list, ns);
     };
     if (nose)
-        start(noseList, first, first.m_MouldSamplesFront);
+        start(noseList, first, first.Computed().m_MouldSamplesFront);
     if (tail)
-        start(tailList, last, last.m_MouldSamplesRear);
+        start(tailList, last, last.Computed().m_MouldSamplesRear);
     SampleUpperSections(m);
     BuildSkin(mesh, true, false);
     const auto finish = [](CPointList& list, COrdinata& f, const CPointList& samples) {
@@ -156,11 +156,11 @@ bool COrdinataList::BuildHalfMould(CStlMesh& mesh, int n, double h, int closedSh
         list.AddPoint(0, f.m_MouldTopEnd.y, 1);
     };
     if (nose) {
-        finish(noseList, first, first.m_MouldSamplesFront);
+        finish(noseList, first, first.Computed().m_MouldSamplesFront);
         BuildEndCap(mesh, noseList, first.m_XMM, true, false);
     }
     if (tail) {
-        finish(tailList, last, last.m_MouldSamplesRear);
+        finish(tailList, last, last.Computed().m_MouldSamplesRear);
         BuildEndCap(mesh, tailList, last.m_XMM, false, false);
     }
     LoftRightSides(mesh, ns);

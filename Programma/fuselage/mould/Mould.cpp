@@ -42,7 +42,7 @@ CMouldCaps WantedCaps(COrdinataList& formers)
 {
     const auto hasSize = [](COrdinata& former) {
         CDoubleRect box;
-        former.m_Outline.GetBoundingRect(box);
+        former.Computed().m_Outline.GetBoundingRect(box);
         return box.right - box.left > kTiny && box.top - box.bottom > kTiny;
     };
     CMouldCaps caps;
@@ -60,16 +60,17 @@ void ReplaceMissingSides(COrdinataList& formers)
     };
     for (const auto& f : formers) {
         CPointListPoint lowerEnd, upperStart, a, b;
-        if (!f->m_PartLower.GetEndPointXY(1, &lowerEnd) || !f->m_PartUpper.GetEndPointXY(0, &upperStart) ||
-            !apart(lowerEnd, upperStart))
+        if (!f->Computed().m_PartLower.GetEndPointXY(1, &lowerEnd) ||
+            !f->Computed().m_PartUpper.GetEndPointXY(0, &upperStart) || !apart(lowerEnd, upperStart))
             continue;
-        const bool joins = f->m_PartRight.GetEndPointXY(0, &a) && f->m_PartRight.GetEndPointXY(1, &b) &&
-                           !apart(a, lowerEnd) && !apart(b, upperStart);
+        const bool joins = f->Computed().m_PartRight.GetEndPointXY(0, &a) &&
+                           f->Computed().m_PartRight.GetEndPointXY(1, &b) && !apart(a, lowerEnd) &&
+                           !apart(b, upperStart);
         if (joins)
             continue;
-        f->m_PartRight.MakeSegment(lowerEnd, upperStart, ELEM_LINE);
-        f->m_PartLeft.MakeSegment(CPointListPoint(-lowerEnd.x, lowerEnd.y),
-                                  CPointListPoint(-upperStart.x, upperStart.y), ELEM_LINE);
+        f->Computed().m_PartRight.MakeSegment(lowerEnd, upperStart, ELEM_LINE);
+        f->Computed().m_PartLeft.MakeSegment(CPointListPoint(-lowerEnd.x, lowerEnd.y),
+                                             CPointListPoint(-upperStart.x, upperStart.y), ELEM_LINE);
     }
 }
 
@@ -153,12 +154,12 @@ void COrdinataList::EqualiseSamples(double t)
     for (int i = 0; i + 1 < GetCount(); ++i) {
         COrdinata& p = *GetAt(i);
         COrdinata& q = *GetAt(i + 1);
-        CPointList& r = p.m_MouldSamplesRear;
-        CPointList& f = q.m_MouldSamplesFront;
-        if (p.m_MouldPieces.GetCount() < 2 && q.m_MouldPieces.GetCount() > 1)
-            SpreadSamplesOverPieces(t, r, f, q.m_MouldPieces);
-        else if (q.m_MouldPieces.GetCount() < 2 && p.m_MouldPieces.GetCount() > 1)
-            SpreadSamplesOverPieces(t, f, r, p.m_MouldPieces);
+        CPointList& r = p.Computed().m_MouldSamplesRear;
+        CPointList& f = q.Computed().m_MouldSamplesFront;
+        if (p.Computed().m_MouldPieces.GetCount() < 2 && q.Computed().m_MouldPieces.GetCount() > 1)
+            SpreadSamplesOverPieces(t, r, f, q.Computed().m_MouldPieces);
+        else if (q.Computed().m_MouldPieces.GetCount() < 2 && p.Computed().m_MouldPieces.GetCount() > 1)
+            SpreadSamplesOverPieces(t, f, r, p.Computed().m_MouldPieces);
         if (r.size() < f.size())
             ResampleCount(r, int(f.size()), 0, -1, 0);
         else if (f.size() < r.size())
@@ -188,8 +189,8 @@ void COrdinataList::BuildSkin(CStlMesh& mesh, bool firstHalf, bool mirroredHalf)
         window.Step(i, GetCount() - 1);
         COrdinata& p = *GetAt(i);
         COrdinata& q = *GetAt(i + 1);
-        const CPointList& r = p.m_MouldSamplesRear;
-        const CPointList& f = q.m_MouldSamplesFront;
+        const CPointList& r = p.Computed().m_MouldSamplesRear;
+        const CPointList& f = q.Computed().m_MouldSamplesFront;
         const int n = int(std::min(r.size(), f.size()));
         for (int j = 0; j + 1 < n; ++j) {
             if (firstHalf)
@@ -225,15 +226,15 @@ void COrdinataList::LoftCurvePair(CStlMesh& mesh, CElement& a, CElement& b, doub
 void COrdinataList::LoftRightSides(CStlMesh& mesh, int n)
 {
     for (int i = 0; i + 1 < GetCount(); ++i)
-        LoftCurvePair(mesh, GetAt(i)->m_PartRight, GetAt(i + 1)->m_PartRight, GetAt(i)->m_XMM,
-                      GetAt(i + 1)->m_XMM, n, 0);
+        LoftCurvePair(mesh, GetAt(i)->Computed().m_PartRight, GetAt(i + 1)->Computed().m_PartRight,
+                      GetAt(i)->m_XMM, GetAt(i + 1)->m_XMM, n, 0);
 }
 
 void COrdinataList::LoftLeftSides(CStlMesh& mesh, int n)
 {
     for (int i = 0; i + 1 < GetCount(); ++i)
-        LoftCurvePair(mesh, GetAt(i)->m_PartLeft, GetAt(i + 1)->m_PartLeft, GetAt(i)->m_XMM,
-                      GetAt(i + 1)->m_XMM, n, 1);
+        LoftCurvePair(mesh, GetAt(i)->Computed().m_PartLeft, GetAt(i + 1)->Computed().m_PartLeft,
+                      GetAt(i)->m_XMM, GetAt(i + 1)->m_XMM, n, 1);
 }
 
 void COrdinataList::OrientCapTriangle(CTriangle3D& triangle, bool nose)
@@ -288,21 +289,21 @@ bool COrdinataList::BuildMould(CStlMesh& mesh, int n)
     SampleLowerSections(m);
     BuildSkin(mesh, true, true);
     if (caps.nose) {
-        AppendSamples(caps.noseList, first.m_MouldSamplesFront);
-        AppendDivided(caps.noseList, first.m_PartRight, ns);
+        AppendSamples(caps.noseList, first.Computed().m_MouldSamplesFront);
+        AppendDivided(caps.noseList, first.Computed().m_PartRight, ns);
     }
     if (caps.tail) {
-        AppendSamples(caps.tailList, last.m_MouldSamplesRear);
-        AppendDivided(caps.tailList, last.m_PartRight, ns);
+        AppendSamples(caps.tailList, last.Computed().m_MouldSamplesRear);
+        AppendDivided(caps.tailList, last.Computed().m_PartRight, ns);
     }
     SampleUpperSections(m);
     BuildSkin(mesh, true, true);
     if (caps.nose) {
-        AppendSamples(caps.noseList, first.m_MouldSamplesFront);
+        AppendSamples(caps.noseList, first.Computed().m_MouldSamplesFront);
         BuildEndCap(mesh, caps.noseList, first.m_XMM, true, true);
     }
     if (caps.tail) {
-        AppendSamples(caps.tailList, last.m_MouldSamplesRear);
+        AppendSamples(caps.tailList, last.Computed().m_MouldSamplesRear);
         BuildEndCap(mesh, caps.tailList, last.m_XMM, false, true);
     }
     LoftRightSides(mesh, ns);

@@ -51,58 +51,59 @@ void SampleShared(CDDKCurves& curves, int count, int n, CPointList& out)
 
 int COrdinata::SampleUpperSection(int n)
 {
-    m_MouldSamplesFront.RemoveAll();
-    m_MouldSamplesRear.RemoveAll();
-    m_MouldPieces.RemoveAll();
+    Computed().m_MouldSamplesFront.RemoveAll();
+    Computed().m_MouldSamplesRear.RemoveAll();
+    Computed().m_MouldPieces.RemoveAll();
     if (n < 2)
         return 0;
     CNormCurve& path = m_CustomPath[0];
     if (TipoOrdinata != FORMER_ROUNDED || TipoRound[0] != 2 || path.GetCount() < 3) {
         CPointList points;
-        DivideIntoPoints(m_PartUpper, points, 2 * n - 1);
+        DivideIntoPoints(Computed().m_PartUpper, points, 2 * n - 1);
         if (int(points.size()) < n)
             return 0;
         for (int i = 0; i < n; ++i)
-            AddTagged(m_MouldSamplesFront, *points[i], kPlainTag);
-        m_MouldSamplesFront[n - 1]->x = 0;
+            AddTagged(Computed().m_MouldSamplesFront, *points[i], kPlainTag);
+        Computed().m_MouldSamplesFront[n - 1]->x = 0;
     } else {
-        if (!BuildPathPieces(path, m_MouldPieces))
+        if (!BuildPathPieces(path, Computed().m_MouldPieces))
             return 0;
-        for (CElement* e : m_MouldPieces)
+        for (CElement* e : Computed().m_MouldPieces)
             e->Mirror(kCentreA, kCentreB);
-        const int curves = m_MouldPieces.GetCount();
+        const int curves = Computed().m_MouldPieces.GetCount();
         CPointListPoint end;
         int reserved = 0;
-        if (m_MouldPieces.GetAt(curves - 1)->GetEndPointXY(1, &end) && std::fabs(end.x) > kOnCentre) {
-            m_MouldPieces.AddNew()->MakeSegment(end, CPointListPoint(0, end.y), ELEM_LINE);
+        if (Computed().m_MouldPieces.GetAt(curves - 1)->GetEndPointXY(1, &end) &&
+            std::fabs(end.x) > kOnCentre) {
+            Computed().m_MouldPieces.AddNew()->MakeSegment(end, CPointListPoint(0, end.y), ELEM_LINE);
             reserved = 1;
         }
-        SampleShared(m_MouldPieces, curves, n - reserved, m_MouldSamplesFront);
+        SampleShared(Computed().m_MouldPieces, curves, n - reserved, Computed().m_MouldSamplesFront);
         if (reserved)
-            AddTagged(m_MouldSamplesFront, CPointListPoint(0, end.y), curves);
+            AddTagged(Computed().m_MouldSamplesFront, CPointListPoint(0, end.y), curves);
     }
-    m_MouldSamplesRear.Copy(m_MouldSamplesFront, false);
-    if (!m_MouldSamplesFront.empty())
-        m_MouldTopEnd = *m_MouldSamplesFront.back();
+    Computed().m_MouldSamplesRear.Copy(Computed().m_MouldSamplesFront, false);
+    if (!Computed().m_MouldSamplesFront.empty())
+        m_MouldTopEnd = *Computed().m_MouldSamplesFront.back();
     return 1;
 }
 
 int COrdinata::SampleLowerSection(int n)
 {
-    m_MouldSamplesFront.RemoveAll();
-    m_MouldSamplesRear.RemoveAll();
-    m_MouldPieces.RemoveAll();
+    Computed().m_MouldSamplesFront.RemoveAll();
+    Computed().m_MouldSamplesRear.RemoveAll();
+    Computed().m_MouldPieces.RemoveAll();
     if (n < 2)
         return 0;
     CNormCurve& path = m_CustomPath[1];
     if (TipoOrdinata != FORMER_ROUNDED || TipoRound[1] != 2 || path.GetCount() < 3) {
         CPointList points;
-        DivideIntoPoints(m_PartLower, points, 2 * n - 1);
+        DivideIntoPoints(Computed().m_PartLower, points, 2 * n - 1);
         if (int(points.size()) < n)
             return 0;
         for (int i = int(points.size()) - n; i < int(points.size()); ++i)
-            AddTagged(m_MouldSamplesFront, *points[i], kPlainTag);
-        m_MouldSamplesFront[0]->x = 0;
+            AddTagged(Computed().m_MouldSamplesFront, *points[i], kPlainTag);
+        Computed().m_MouldSamplesFront[0]->x = 0;
     } else {
         CDDKCurves pieces;
         if (!BuildPathPieces(path, pieces))
@@ -111,23 +112,23 @@ int COrdinata::SampleLowerSection(int n)
         pieces.GetAt(0)->GetEndPointXY(0, &start);
         const bool reserved = std::fabs(start.x) > kOnCentre;
         if (reserved) {
-            m_MouldPieces.AddNew()->MakeSegment(CPointListPoint(0, start.y), start, ELEM_LINE);
-            AddTagged(m_MouldSamplesFront, CPointListPoint(0, start.y), 0);
+            Computed().m_MouldPieces.AddNew()->MakeSegment(CPointListPoint(0, start.y), start, ELEM_LINE);
+            AddTagged(Computed().m_MouldSamplesFront, CPointListPoint(0, start.y), 0);
         }
-        const int first = m_MouldPieces.GetCount();
+        const int first = Computed().m_MouldPieces.GetCount();
         for (CElement* e : pieces)
-            m_MouldPieces.AddCopy(*e, -999);
+            Computed().m_MouldPieces.AddCopy(*e, -999);
         CDDKCurves curves;
-        for (int i = first; i < m_MouldPieces.GetCount(); ++i)
-            curves.AddCopy(*m_MouldPieces.GetAt(i), -999);
+        for (int i = first; i < Computed().m_MouldPieces.GetCount(); ++i)
+            curves.AddCopy(*Computed().m_MouldPieces.GetAt(i), -999);
         CPointList samples;
         SampleShared(curves, curves.GetCount(), n, samples);
         for (const auto& p : samples)
-            AddTagged(m_MouldSamplesFront, *p, p->tag + first);
+            AddTagged(Computed().m_MouldSamplesFront, *p, p->tag + first);
     }
-    m_MouldSamplesRear.Copy(m_MouldSamplesFront, false);
-    if (!m_MouldSamplesFront.empty())
-        m_MouldBottomEnd = *m_MouldSamplesFront.front();
+    Computed().m_MouldSamplesRear.Copy(Computed().m_MouldSamplesFront, false);
+    if (!Computed().m_MouldSamplesFront.empty())
+        m_MouldBottomEnd = *Computed().m_MouldSamplesFront.front();
     return 1;
 }
 

@@ -107,10 +107,13 @@ void CLighteningHole::CopyFrom(const CLighteningHole& o)
     m_bValid = o.m_bValid;
     m_Regions.Copy(const_cast<CDDKCurves*>(&o.m_Regions));
     // Outlines not built yet are left to be built from the copied regions.
-    m_Outlines.RemoveAll();
-    if (o.m_bOutlinesBuilt)
-        m_Outlines.Copy(const_cast<CDDKCurves*>(&o.m_Outlines));
-    m_bOutlinesBuilt = o.m_bOutlinesBuilt;
+    ForgetOutlines();
+    if (o.m_bOutlinesBuilt) {
+        if (!m_pOutlines)
+            m_pOutlines = std::make_unique<CDDKCurves>(&m_Regions);
+        m_pOutlines->Copy(o.m_pOutlines.get());
+        m_bOutlinesBuilt = true;
+    }
     m_Area = o.m_Area;
 }
 
@@ -119,8 +122,7 @@ void CLighteningHole::Load(CSettingsFile& settings, const std::string& section, 
     m_bValid = 0;
     m_Shape.Clear(false, false);
     m_Regions.RemoveAll();
-    m_Outlines.RemoveAll();
-    m_bOutlinesBuilt = false;
+    ForgetOutlines();
     CSmartShapeData shape;
     CSettingsFields fields(settings, CSettingsFields::Reading, section, prefix);
     HoleFields(fields, *this, &shape);
@@ -203,8 +205,7 @@ int CLighteningHole::Build(CPointListPoint p0, CPointListPoint p1, CPointListPoi
     }
     m_bValid = 0;
     m_Regions.RemoveAll();
-    m_Outlines.RemoveAll();
-    m_bOutlinesBuilt = false;
+    ForgetOutlines();
     m_Area = 0.0;
     return 0;
 }

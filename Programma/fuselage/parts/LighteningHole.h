@@ -6,6 +6,7 @@
 #include "drawing/list/DDKCurves.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CSettingsFile;
@@ -68,9 +69,12 @@ public:
     double m_Area = 0.0;
 
 private:
-    // Plain curves on layer "0": the regions' style tables serve both.
-    CDDKCurves m_Outlines{&m_Regions};
+    // Plain curves on layer "0": the regions' style tables serve both. The
+    // list is made when first asked for, and kept.
+    std::unique_ptr<CDDKCurves> m_pOutlines;
     bool m_bOutlinesBuilt = false;
+
+    void ForgetOutlines();
 
     int SetBoxShape(int type, const CPointListPoint& centre, double size1, double size2, double angle);
     void CutWebs();
@@ -106,7 +110,7 @@ public:
     int GetCount() const { return int(size()); }
     CLighteningHole* GetAt(int index) const { return (*this)[size_t(index)].get(); }
 
-    // The style tables the holes' curve lists use: a former's, which
-    // outlives its holes; null gives each hole tables of its own.
+    // The style tables the holes' curve lists use, which outlive the holes
+    // (the formers'); null gives each hole tables of its own.
     CDDKCurves* m_pTables = nullptr;
 };

@@ -100,8 +100,7 @@ void SoftenCorners(CElement& piece, double r)
 
 void CLighteningHole::BuildOutline()
 {
-    m_Outlines.RemoveAll();
-    m_bOutlinesBuilt = false;
+    ForgetOutlines();
     m_Regions.RemoveAll();
     m_Area = 0.0;
     if (TipoGeom == HOLE_RECTANGLE) {
@@ -151,17 +150,26 @@ void CLighteningHole::BuildOutline()
 const CDDKCurves& CLighteningHole::GetOutlines()
 {
     if (m_bOutlinesBuilt)
-        return m_Outlines;
-    m_Outlines.RemoveAll();
+        return *m_pOutlines;
+    ForgetOutlines();
+    if (!m_pOutlines)
+        m_pOutlines = std::make_unique<CDDKCurves>(&m_Regions);
     for (CElement* region : m_Regions) {
-        CElement* outline = m_Outlines.AddNew();
+        CElement* outline = m_pOutlines->AddNew();
         region->CopyAsPolyline(*outline);
         // The refit is what a hole's read would cost most.
         if (TipoGeom != HOLE_RECTANGLE)
             outline->RefitCurve(ProgramContext().GeometricTolerance);
     }
     m_bOutlinesBuilt = true;
-    return m_Outlines;
+    return *m_pOutlines;
+}
+
+void CLighteningHole::ForgetOutlines()
+{
+    if (m_pOutlines)
+        m_pOutlines->RemoveAll();
+    m_bOutlinesBuilt = false;
 }
 
 void CLighteningHole::CutWebs()

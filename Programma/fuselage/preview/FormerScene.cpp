@@ -42,9 +42,9 @@ void Extrude(CSceneGroup& group, COrdinata& former, int index, double height, bo
     const int number = former.m_nSourceIndex >= 0 ? former.m_nSourceIndex + 1 : index + 1;
     const COLORREF cap = index % 2 ? 0xC0FF : 0xFFC0;
     const size_t before = group.primitives.size();
-    former.m_Outline.TessellateAndExtrude(&group.primitives, former.m_XMM - thickness / 2, height,
-                                          kStationPlane, int(cap), int(walls), baseCap, topCap,
-                                          FormatC(LoadString(kFormerName).c_str(), number), former.GetId());
+    former.Computed().m_Outline.TessellateAndExtrude(
+        &group.primitives, former.m_XMM - thickness / 2, height, kStationPlane, int(cap), int(walls), baseCap,
+        topCap, FormatC(LoadString(kFormerName).c_str(), number), former.GetId());
     for (size_t i = before; i < group.primitives.size(); ++i)
         group.primitives[i]->colour = COLORREF(group.primitives[i]->value);
 }

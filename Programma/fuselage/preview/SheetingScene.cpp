@@ -42,7 +42,7 @@ CPoint3D At(double station, const CPointListPoint& p)
 CPointListPoint BoxCentre(COrdinata& former)
 {
     CDoubleRect box;
-    former.m_Outline.GetBoundingRect(box);
+    former.Computed().m_Outline.GetBoundingRect(box);
     return CPointListPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2);
 }
 
@@ -61,8 +61,8 @@ void AddTopOrBottomSheeting(COrdinataList& formers, CScene3D& scene, double thic
         COrdinata& g = *formers.GetAt(b + 1);
         const double xa = f.m_XMM + HalfPlate(f, thickness), xb = g.m_XMM - HalfPlate(g, thickness);
         const CPointListPoint centre = BoxCentre(f);
-        CElement& partA = upper ? f.m_PartUpper : f.m_PartLower;
-        CElement& partB = upper ? g.m_PartUpper : g.m_PartLower;
+        CElement& partA = upper ? f.Computed().m_PartUpper : f.Computed().m_PartLower;
+        CElement& partB = upper ? g.Computed().m_PartUpper : g.Computed().m_PartLower;
         const bool custom = f.TipoOrdinata == FORMER_ROUNDED && g.TipoOrdinata == FORMER_ROUNDED &&
                             f.TipoRound[part] == 2 && g.TipoRound[part] == 2 &&
                             f.m_CustomPath[part].GetCount() == g.m_CustomPath[part].GetCount();
@@ -93,9 +93,10 @@ void AddSideSheeting(COrdinataList& formers, CScene3D& scene, double thickness, 
         COrdinata& g = *formers.GetAt(b + 1);
         const double xa = f.m_XMM + HalfPlate(f, thickness), xb = g.m_XMM - HalfPlate(g, thickness);
         const int n = std::fabs(f.SlantAngle - g.SlantAngle) >= kTiny ? 20 : 2;
-        COrdinataList::AddSheetingSideStrip(group->primitives, right ? f.m_PartRight : f.m_PartLeft,
-                                            right ? g.m_PartRight : g.m_PartLeft, xa, xb, n,
-                                            highlight ? kHighlight : kColour, 0, right ? 0 : 1);
+        COrdinataList::AddSheetingSideStrip(group->primitives,
+                                            right ? f.Computed().m_PartRight : f.Computed().m_PartLeft,
+                                            right ? g.Computed().m_PartRight : g.Computed().m_PartLeft, xa,
+                                            xb, n, highlight ? kHighlight : kColour, 0, right ? 0 : 1);
     }
     const std::string name = LoadString(right ? kRightName : kLeftName);
     for (size_t i = before; i < group->primitives.size(); ++i)

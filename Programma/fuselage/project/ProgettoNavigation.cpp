@@ -267,7 +267,7 @@ int CProgetto::CheckPageLeaving(int index)
     case kSheeting: {
         int broken = 0;
         for (const auto& former : m_OrdinateWork)
-            if (former->m_InnerContour.GetCount() != 1)
+            if (former->Computed().m_InnerContour.GetCount() != 1)
                 ++broken;
         if (broken > 0) {
             AfxMessageBox(WithCount(kSheetingSplits, broken), MB_ICONERROR);
@@ -278,7 +278,7 @@ int CProgetto::CheckPageLeaving(int index)
     case kSpars: {
         int split = 0;
         for (const auto& former : m_OrdinateWork)
-            if (former->m_Shape.GetCount() > 1)
+            if (former->Computed().m_Shape.GetCount() > 1)
                 ++split;
         if (split > 0) {
             AfxMessageBox(WithCount(kSparsSplit, split), MB_ICONERROR);

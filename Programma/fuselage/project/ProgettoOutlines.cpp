@@ -110,10 +110,10 @@ void CProgetto::GetFormersRange(double& lowest, double& highest)
     lowest = 1e20;
     highest = -1e20;
     for (const auto& former : m_OrdinateWork) {
-        if (former->m_Outline.GetKind() == ELEM_EMPTY)
+        if (former->Computed().m_Outline.GetKind() == ELEM_EMPTY)
             continue;
         CDoubleRect box;
-        former->m_Outline.GetBoundingRect(box);
+        former->Computed().m_Outline.GetBoundingRect(box);
         lowest = std::min(lowest, box.bottom);
         highest = std::max(highest, box.top);
     }

@@ -43,9 +43,9 @@ std::string VolumeText(double mm3, bool inches)
 // The area of the former's section when it is one region, else nothing.
 bool SingleSectionArea(COrdinata& former, double& area)
 {
-    if (former.m_InnerContour.GetCount() != 1)
+    if (former.Computed().m_InnerContour.GetCount() != 1)
         return false;
-    area = former.m_InnerContour.GetAt(0)->GetArea();
+    area = former.Computed().m_InnerContour.GetAt(0)->GetArea();
     return true;
 }
 
@@ -89,8 +89,8 @@ void CProgetto::WriteReport()
         if (length < kLeastBlockMM)
             continue;
         CDoubleRect box, rearBox;
-        front.m_Outline.GetBoundingRect(box);
-        rear.m_Outline.GetBoundingRect(rearBox);
+        front.Computed().m_Outline.GetBoundingRect(box);
+        rear.Computed().m_Outline.GetBoundingRect(rearBox);
         box.Union(box, rearBox);
         double frontArea = 0.0, rearArea = 0.0;
         const double volume = SingleSectionArea(front, frontArea) && SingleSectionArea(rear, rearArea)

@@ -19,7 +19,8 @@ void CProgetto::SetStepCacheState(int step, int state)
         for (const auto& former : m_OrdinateWork) {
             SKeptStepCache kept;
             kept.formerId = former->GetId();
-            kept.steps.assign(former->m_PreviewSteps + step, former->m_PreviewSteps + kFormerPreviewSteps);
+            kept.steps.assign(former->Computed().m_PreviewSteps + step,
+                              former->Computed().m_PreviewSteps + kFormerPreviewSteps);
             m_KeptStepCaches.push_back(std::move(kept));
         }
         return;
@@ -34,7 +35,7 @@ void CProgetto::SetStepCacheState(int step, int state)
             former->InvalidateStepsFrom(m_nKeptStep);
             continue;
         }
-        std::copy(kept->steps.begin(), kept->steps.end(), former->m_PreviewSteps + m_nKeptStep);
+        std::copy(kept->steps.begin(), kept->steps.end(), former->Computed().m_PreviewSteps + m_nKeptStep);
     }
     m_nKeptStep = -1;
     m_KeptStepCaches.clear();

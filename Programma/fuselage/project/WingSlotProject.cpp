@@ -51,7 +51,7 @@ int CWingSlot::Build3D(CProgetto& project)
         double widest = 0, widestHere = 0;
         for (const auto& former : project.m_OrdinateWork) {
             CDoubleRect shape;
-            former->m_Outline.GetBoundingRect(shape);
+            former->Computed().m_Outline.GetBoundingRect(shape);
             widest = std::max(widest, shape.right);
             if (former->m_XMM >= box.left - 10 && former->m_XMM <= box.right + 10)
                 widestHere = std::max(widestHere, shape.right);

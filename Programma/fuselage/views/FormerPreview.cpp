@@ -24,9 +24,10 @@ void AddAxis(CDDKCurves& out, double x1, double y1, double x2, double y2)
 
 void AddSheeting(CDDKCurves& out, COrdinata& former)
 {
-    if (former.m_SheetingRing.GetKind() != ELEM_REGION)
+    if (former.Computed().m_SheetingRing.GetKind() != ELEM_REGION)
         return;
-    out.GetAt(out.AddCopy(former.m_SheetingRing, kCurrentLayer))->SetRegionFillColor(kSheetingFill);
+    out.GetAt(out.AddCopy(former.Computed().m_SheetingRing, kCurrentLayer))
+        ->SetRegionFillColor(kSheetingFill);
 }
 
 } // namespace
@@ -34,7 +35,7 @@ void AddSheeting(CDDKCurves& out, COrdinata& former)
 void AddFormerReferenceAxes(CDDKCurves& out, COrdinata& former)
 {
     CDoubleRect box;
-    former.m_Outline.GetBoundingRect(box);
+    former.Computed().m_Outline.GetBoundingRect(box);
     const double dx = 0.1 * box.Width();
     const double dy = 0.1 * box.Height();
     AddAxis(out, box.right + dx, 0, box.left - dx, 0);
@@ -47,13 +48,13 @@ void BuildFormerPreview(CDDKCurves& out, COrdinata& former, int sheetingType,
     const bool sheeting = sheetingType == 1 && rules.sheeting;
     if (sheeting && rules.sheetingFirst)
         AddSheeting(out, former);
-    if (rules.former && former.m_Outline.GetKind() != ELEM_EMPTY)
-        out.AddCopy(former.m_Outline, kCurrentLayer);
+    if (rules.former && former.Computed().m_Outline.GetKind() != ELEM_EMPTY)
+        out.AddCopy(former.Computed().m_Outline, kCurrentLayer);
     if (sheeting && !rules.sheetingFirst)
         AddSheeting(out, former);
     if (rules.spars) {
         const int first = out.GetCount();
-        for (CElement* section : former.m_SparSections)
+        for (CElement* section : former.Computed().m_SparSections)
             out.AddCopy(*section, kCurrentLayer);
         if (rules.highlightId >= 0 || rules.mirrorId >= 0) {
             for (int i = out.GetCount() - 1; i >= first; --i) {

@@ -23,9 +23,9 @@ double FormerDistance(const CProgetto& project, const COrdinata& front, const CO
 
 bool HasNoInnerHole(COrdinata& former)
 {
-    if (former.m_ShapeHoles.GetCount() == 0)
+    if (former.Computed().m_ShapeHoles.GetCount() == 0)
         return false;
-    CElement& region = *former.m_ShapeHoles.GetAt(0);
+    CElement& region = *former.Computed().m_ShapeHoles.GetAt(0);
     return region.GetKind() == ELEM_REGION && region.GetRegionBoundaryCount() == 0;
 }
 

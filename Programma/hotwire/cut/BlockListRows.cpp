@@ -19,11 +19,12 @@ std::vector<CBlockListRow> BuildBlockListRows(const COrdinataList& formers, bool
         COrdinata& front = *formers.GetAt(i);
         COrdinata& rear = *formers.GetAt(i + 1);
         const double length = rear.m_XMM - front.m_XMM;
-        if (length < 3.0 || front.m_Outline.GetKind() == ELEM_EMPTY || rear.m_Outline.GetKind() == ELEM_EMPTY)
+        if (length < 3.0 || front.Computed().m_Outline.GetKind() == ELEM_EMPTY ||
+            rear.Computed().m_Outline.GetKind() == ELEM_EMPTY)
             continue;
         CDoubleRect a, b, both;
-        front.m_Outline.GetBoundingRect(a);
-        rear.m_Outline.GetBoundingRect(b);
+        front.Computed().m_Outline.GetBoundingRect(a);
+        rear.Computed().m_Outline.GetBoundingRect(b);
         both.Union(a, b);
         CBlockListRow row;
         row.former = i;

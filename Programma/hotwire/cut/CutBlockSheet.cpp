@@ -22,17 +22,18 @@ void CCutBlockSheet::SelectBlockSections()
         return;
     m_dBlockWidth = FormerDistance(*m_pProject, *front, *rear);
     const int part = m_Settings.m_bInvertTopDown ? 0 : 1;
-    if (part >= front->m_SplitShapeHoles.GetCount() || part >= rear->m_SplitShapeHoles.GetCount())
+    if (part >= front->Computed().m_SplitShapeHoles.GetCount() ||
+        part >= rear->Computed().m_SplitShapeHoles.GetCount())
         return;
     if (HasNoInnerHole(*front) && HasNoInnerHole(*rear)) {
-        m_Record.sectionA.Copy(*front->m_SplitShapeHoles.GetAt(part));
-        m_Record.sectionB.Copy(*rear->m_SplitShapeHoles.GetAt(part));
+        m_Record.sectionA.Copy(*front->Computed().m_SplitShapeHoles.GetAt(part));
+        m_Record.sectionB.Copy(*rear->Computed().m_SplitShapeHoles.GetAt(part));
         return;
     }
-    if (part >= front->m_SplitShape.GetCount() || part >= rear->m_SplitShape.GetCount())
+    if (part >= front->Computed().m_SplitShape.GetCount() || part >= rear->Computed().m_SplitShape.GetCount())
         return;
-    m_Record.sectionA.Copy(*front->m_SplitShape.GetAt(part));
-    m_Record.sectionB.Copy(*rear->m_SplitShape.GetAt(part));
+    m_Record.sectionA.Copy(*front->Computed().m_SplitShape.GetAt(part));
+    m_Record.sectionB.Copy(*rear->Computed().m_SplitShape.GetAt(part));
 }
 
 int CCutBlockSheet::CheckBlockPlacement()

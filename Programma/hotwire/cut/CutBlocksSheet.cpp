@@ -123,11 +123,11 @@ void CCutBlocksSheet::SelectBlockSections()
             continue;
         m_dBlockWidth = FormerDistance(*m_pProject, *front, *rear);
         if (HasNoInnerHole(*front) && HasNoInnerHole(*rear)) {
-            record.sectionA.Copy(*front->m_ShapeHoles.GetAt(0));
-            record.sectionB.Copy(*rear->m_ShapeHoles.GetAt(0));
-        } else if (front->m_Shape.GetCount() > 0 && rear->m_Shape.GetCount() > 0) {
-            record.sectionA.Copy(*front->m_Shape.GetAt(0));
-            record.sectionB.Copy(*rear->m_Shape.GetAt(0));
+            record.sectionA.Copy(*front->Computed().m_ShapeHoles.GetAt(0));
+            record.sectionB.Copy(*rear->Computed().m_ShapeHoles.GetAt(0));
+        } else if (front->Computed().m_Shape.GetCount() > 0 && rear->Computed().m_Shape.GetCount() > 0) {
+            record.sectionA.Copy(*front->Computed().m_Shape.GetAt(0));
+            record.sectionB.Copy(*rear->Computed().m_Shape.GetAt(0));
         }
     }
 }

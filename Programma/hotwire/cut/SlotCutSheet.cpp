@@ -53,7 +53,7 @@ int CSlotCutSheet::GetFormerCount() const
 CDoubleRect CSlotCutSheet::GetFormerBox(int index) const
 {
     CDoubleRect box;
-    m_pProject->m_OrdinateWork.GetAt(index)->m_Outline.GetBoundingRect(box);
+    m_pProject->m_OrdinateWork.GetAt(index)->Computed().m_Outline.GetBoundingRect(box);
     return box;
 }
 

@@ -298,7 +298,7 @@ void CChildViewOrdinate::TrackMouse()
     const int32_t owner = grabbed->ownerIndex;
     const CPointListPoint ref = grabbed->referencePoint;
     const int32_t id = grabbed->GetId();
-    grabbed->Copy(former->m_Outline);
+    grabbed->Copy(former->Computed().m_Outline);
     grabbed->SetId(id);
     grabbed->Move(ref.x + (m_pOwnDrawing ? 0.0 : former->m_XMM - stationBefore), ref.y);
     grabbed->SetLayer(layer);

@@ -66,7 +66,7 @@ void AddDefaultHole(CProgetto& project, int index)
     COrdinata& former = *project.m_OrdinateWork.GetAt(index);
     CDoubleRect box;
     bool any = false;
-    for (CElement* piece : former.m_Shape) {
+    for (CElement* piece : former.Computed().m_Shape) {
         CDoubleRect r;
         piece->GetBoundingRect(r);
         if (!any)
@@ -201,8 +201,8 @@ void CProgettoPageAllegg::FillList()
     for (int i = 0; i < formers.GetCount(); ++i) {
         COrdinata& former = *formers.GetAt(i);
         int icon = former.TipoAllegg == 0 ? 0 : 1;
-        if (icon == 1 && (former.m_ShapeHoles.GetCount() == 0 ||
-                          former.m_ShapeHoles.GetAt(0)->GetRegionBoundaryCount() != 1))
+        if (icon == 1 && (former.Computed().m_ShapeHoles.GetCount() == 0 ||
+                          former.Computed().m_ShapeHoles.GetAt(0)->GetRegionBoundaryCount() != 1))
             icon = 2;
         const int row = m_list->InsertRow(i, QStringLiteral("#%1").arg(i + 1), icon);
         const int mode = former.TipoAllegg;
@@ -223,18 +223,18 @@ void CProgettoPageAllegg::ShowSelectedFormer()
     COrdinata& former = *formers.GetAt(row);
     ClearPreviewDrawing();
     CDDKCurves& list = *m_pDrawing->GetCurves();
-    for (CElement* piece : former.m_ShapeHoles)
+    for (CElement* piece : former.Computed().m_ShapeHoles)
         list.AddCopy(*piece, -1);
     std::vector<CElement*> sheetings;
     if (m_pProgetto->TipoCopertura == 1)
-        sheetings = {&former.m_SheetingRing};
+        sheetings = {&former.Computed().m_SheetingRing};
     else if (m_pProgetto->TipoCopertura == 2)
-        sheetings = {&former.m_SheetUpper, &former.m_SheetSide, &former.m_SheetSideMirror,
-                     &former.m_SheetLower};
+        sheetings = {&former.Computed().m_SheetUpper, &former.Computed().m_SheetSide,
+                     &former.Computed().m_SheetSideMirror, &former.Computed().m_SheetLower};
     for (CElement* sheeting : sheetings)
         if (sheeting->GetKind() == ELEM_REGION)
             list.GetAt(list.AddCopy(*sheeting, -1))->SetRegionFillColor(kSheetingFill);
-    for (CElement* section : former.m_SparSections)
+    for (CElement* section : former.Computed().m_SparSections)
         list.AddCopy(*section, -1);
     AddFormerReferenceAxes(list, former);
     list.RecalcExtents(false);
@@ -345,11 +345,11 @@ bool CProgettoPageAllegg::RunHoleDialog(int formerIndex)
     CLighteningHoleDlg dialog(this);
     dialog.m_pProject = m_pProgetto;
     dialog.m_pHoles = &former.m_CustomAlleggs;
-    dialog.m_pArea = &former.m_Shape;
+    dialog.m_pArea = &former.Computed().m_Shape;
     former.GetAttachedSparOffsets(*m_pProgetto, formerIndex, &dialog.m_UpperOffsetMM,
                                   &dialog.m_LowerOffsetMM);
     CDoubleRect box;
-    former.m_Outline.GetBoundingRect(box);
+    former.Computed().m_Outline.GetBoundingRect(box);
     dialog.m_Extents = box;
     return dialog.DoModal() == IDOK;
 }
@@ -358,7 +358,7 @@ void CProgettoPageAllegg::OnCustomize()
 {
     const int row = SelectedRow(m_list);
     COrdinataList& formers = m_pProgetto->m_OrdinateWork;
-    if (row < 0 || row >= formers.GetCount() || formers.GetAt(row)->m_Shape.GetCount() == 0)
+    if (row < 0 || row >= formers.GetCount() || formers.GetAt(row)->Computed().m_Shape.GetCount() == 0)
         return;
     if (RunHoleDialog(row)) {
         COrdinata& former = *formers.GetAt(row);

@@ -177,10 +177,10 @@ void CProgettoPageCoperture::RedrawPreview()
     COrdinata& former = *formers.GetAt(row);
     CDDKCurves& list = *m_pDrawing->GetCurves();
     if (m_PreviewOptions.values[CPreviewOptions::kCurrentFormer] == 1 &&
-        former.m_OutlineRegion.GetKind() == ELEM_REGION)
-        list.GetAt(list.AddCopy(former.m_OutlineRegion, -1))->SetRegionFillColor(kSectionFill);
+        former.Computed().m_OutlineRegion.GetKind() == ELEM_REGION)
+        list.GetAt(list.AddCopy(former.Computed().m_OutlineRegion, -1))->SetRegionFillColor(kSectionFill);
     if (m_pProgetto->TipoCopertura == 1 && m_PreviewOptions.values[CPreviewOptions::kSheetings] == 1 &&
-        former.m_SheetingRing.GetKind() == ELEM_REGION)
-        list.GetAt(list.AddCopy(former.m_SheetingRing, -1))->SetRegionFillColor(kSheetingFill);
+        former.Computed().m_SheetingRing.GetKind() == ELEM_REGION)
+        list.GetAt(list.AddCopy(former.Computed().m_SheetingRing, -1))->SetRegionFillColor(kSheetingFill);
     m_preview->FitToWindow();
 }

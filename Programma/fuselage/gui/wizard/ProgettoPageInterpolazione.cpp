@@ -62,9 +62,9 @@ QStringList BlockRowTexts(int row, int front, bool custom, double a, double b, d
 // The box of a former's computed section.
 bool SectionBox(COrdinata& former, CDoubleRect& box)
 {
-    if (former.m_Outline.GetKind() == ELEM_EMPTY)
+    if (former.Computed().m_Outline.GetKind() == ELEM_EMPTY)
         return false;
-    former.m_Outline.GetBoundingRect(box);
+    former.Computed().m_Outline.GetBoundingRect(box);
     return true;
 }
 
@@ -235,9 +235,9 @@ void CProgettoPageInterpolazione::OnSynchroPoints()
     COrdinata& front = *formers.GetAt(block);
     COrdinata& rear = *formers.GetAt(block + 1);
     CSynchroPointsDlg dialog(this);
-    dialog.m_front.Copy(front.m_HalfOutline);
+    dialog.m_front.Copy(front.Computed().m_HalfOutline);
     dialog.m_front.drawingParameters.CopyFrom(front.SynchroPoints1);
-    dialog.m_rear.Copy(rear.m_HalfOutline);
+    dialog.m_rear.Copy(rear.Computed().m_HalfOutline);
     dialog.m_rear.drawingParameters.CopyFrom(rear.SynchroPoints0);
     dialog.m_pProgetto = m_pProgetto;
     dialog.m_nBlock = block;

@@ -204,7 +204,7 @@ void CProgettoPageSpars::FillFormerList()
         const COrdinata& former = *formers.GetAt(i);
         const int row = m_formers->InsertRow(i, QStringLiteral("#%1").arg(i + 1));
         m_formers->SetCellText(row, 1, FormerLengthText(former.m_XMM));
-        m_formers->SetCellText(row, 2, QString::number(former.m_SparSections.GetCount()));
+        m_formers->SetCellText(row, 2, QString::number(former.Computed().m_SparSections.GetCount()));
     }
     FitColumnsToTexts(m_formers);
     SelectRowClamped(m_formers, selected < 0 ? 0 : selected);
