@@ -296,8 +296,9 @@ TEST(FormerRecord, CopyFromCopiesEverythingTheIdIncluded)
     EXPECT_EQ(source.Computed().m_PreviewSteps[4].m_bValid, 1);
 }
 
-// A former read from its record holds its settings alone; a copy of such a
-// former leaves a target that had computed curves without them, not stale.
+// A former read from its record holds its settings alone, and a look at its
+// curves makes none; a copy of such a former leaves a target that had
+// computed curves without them, not stale.
 TEST(FormerRecord, ComputedCurvesAreMadeOnFirstUseAndACopyOfNoneClearsThem)
 {
     TempDir dir;
@@ -325,5 +326,9 @@ TEST(FormerRecord, ComputedCurvesAreMadeOnFirstUseAndACopyOfNoneClearsThem)
     EXPECT_EQ(target.Computed().m_ShapeHoles.GetCount(), 0);
     EXPECT_EQ(target.Computed().m_MouldSamplesRear.size(), 0u);
     EXPECT_EQ(target.Computed().m_PreviewSteps[2].m_bValid, 0);
+    // A look through a const former makes nothing either.
+    const COrdinata& looked = read;
+    EXPECT_EQ(looked.Computed().m_Shape.GetCount(), 0);
+    EXPECT_TRUE(looked.Computed().m_MouldSamplesFront.empty());
     EXPECT_FALSE(read.HasComputed());
 }

@@ -19,6 +19,12 @@ CFormerComputed::CFormerComputed()
 {
 }
 
+const CFormerComputed& CFormerComputed::None()
+{
+    static const CFormerComputed none;
+    return none;
+}
+
 void CFormerComputed::CopyFrom(const CFormerComputed& o)
 {
     if (this == &o)

@@ -36,6 +36,8 @@ struct CFormerComputed {
     CFormerComputed& operator=(const CFormerComputed&) = delete;
     // Every member made equal to other's.
     void CopyFrom(const CFormerComputed& other);
+    // Nothing computed: what a former reads as before its first computation.
+    static const CFormerComputed& None();
 
     // The outline and its parts: upper, right side (x > 0), left side, lower.
     CElement m_Outline{-1};

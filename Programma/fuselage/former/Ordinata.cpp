@@ -12,7 +12,7 @@ COrdinata::COrdinata()
 
 COrdinata::~COrdinata() = default;
 
-CFormerComputed& COrdinata::MakeComputed() const
+CFormerComputed& COrdinata::MakeComputed()
 {
     m_pComputed = std::make_unique<CFormerComputed>();
     return *m_pComputed;
@@ -98,7 +98,7 @@ COrdinata& COrdinata::CopyFrom(const COrdinata& o)
     if (o.m_pComputed)
         Computed().CopyFrom(*o.m_pComputed);
     else if (m_pComputed)
-        m_pComputed->CopyFrom(CFormerComputed());
+        m_pComputed->CopyFrom(CFormerComputed::None());
     for (int i = 0; i < 2; ++i)
         m_LoftEnds[i] = o.m_LoftEnds[i];
     m_MouldTopEnd = o.m_MouldTopEnd;

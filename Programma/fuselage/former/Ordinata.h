@@ -332,9 +332,11 @@ public:
     double m_SparObliqueAngle[2] = {0.0, 0.0};
     CSortedPtrArray m_SparsHere;
     // The outline, its parts, regions, strips, mould pieces and preview
-    // meshes, made when first asked for; they stay where they are made.
+    // meshes, made when first asked for; they stay where they are made. A
+    // former never computed reads, through a const former, as the empty set
+    // all such formers share: looking makes nothing.
     CFormerComputed& Computed() { return m_pComputed ? *m_pComputed : MakeComputed(); }
-    const CFormerComputed& Computed() const { return m_pComputed ? *m_pComputed : MakeComputed(); }
+    const CFormerComputed& Computed() const { return m_pComputed ? *m_pComputed : CFormerComputed::None(); }
     bool HasComputed() const { return m_pComputed != nullptr; }
     // Where the loft edges of the sheeting strips end, [0] upper and [1] lower.
     CPointListPoint m_LoftEnds[2];
@@ -347,7 +349,7 @@ public:
     int32_t Id = -1;
 
 private:
-    CFormerComputed& MakeComputed() const;
+    CFormerComputed& MakeComputed();
     void CreateRoundedShape();
     void CreateEllipticalShape();
     int MakeCustomPath(int part, int n);
@@ -357,7 +359,7 @@ private:
     int BuildSheetingRegions(CFormerHost& project, const int types[3], const double thicknesses[3]);
     int CutPartSheeting(CElement& polygon, CElement& piece);
 
-    mutable std::unique_ptr<CFormerComputed> m_pComputed;
+    std::unique_ptr<CFormerComputed> m_pComputed;
 };
 
 // Moves P to the unfolded position of U: P and Q are the unfolded positions
