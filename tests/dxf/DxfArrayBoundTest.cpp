@@ -158,12 +158,13 @@ TEST(DxfArrays, CopiesAreMadeWithinOneBoundAndToldByWhatStoppedThem)
         const auto start = std::chrono::steady_clock::now();
         CDDKCurves list;
         ASSERT_TRUE(DxfReadIntoList(path, list, {}));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
         EXPECT_EQ(ElementsHeld(list), c.held);
         if (c.told.empty()) {
             EXPECT_TRUE(messages.messages.empty());
             continue;
         }
+        // A bomb is stopped before it costs: honest arrays' time is the benchmark's.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
         ASSERT_EQ(messages.messages.size(), 1u);
         EXPECT_EQ(messages.messages[0].text,
                   "Left out of the file '" + path + "', as this drawing cannot hold them:" + c.told);
