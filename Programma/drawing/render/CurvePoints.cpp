@@ -30,7 +30,7 @@ const CosSin kFullTurn = LibraryCosSin(kTurn), kFullTurnBack = LibraryCosSin(-kT
 
 } // namespace
 
-[[gnu::noinline]] CosSin CosSinOf(double angle)
+[[gnu::noinline]] CosSin ComputeCosSin(double angle)
 {
     // Every circle starts at 0 and ends a full turn on: those two are known
     // (sin keeps the sign of a zero), the turn asked for at start-up.

@@ -16,7 +16,19 @@ QPolygonF& ScratchPolygon();
 struct CosSin {
     double c, s;
 };
-CosSin CosSinOf(double angle);
+CosSin ComputeCosSin(double angle);
+
+// The same, held in registers of their own where it is used: else the
+// compiler packs the pair through the stack for one wide multiply, and that
+// read waits for both writes to land.
+inline CosSin CosSinOf(double angle)
+{
+    CosSin t = ComputeCosSin(angle);
+#if defined(__x86_64__) && defined(__GNUC__)
+    asm("" : "+x"(t.c), "+x"(t.s));
+#endif
+    return t;
+}
 
 // Device points of an arc's chords: the step keeps the error within half a
 // pixel, at most 0.3925 radians and at most 1000 chords. The start point is

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -177,8 +178,11 @@ void CElement::Draw(CDrawCanvas& canvas)
     if (canvas.demoteSelection && selected && m_kind != ELEM_TEXT)
         SetSelected(true, 0);
 
-    // Points collected for the end markers of the direction display.
-    CPointList ends;
+    // Points collected for the end markers of the direction display, made
+    // only while it shows: most elements draw none.
+    std::optional<CPointList> ends;
+    if (canvas.showDirection)
+        ends.emplace();
     bool drawKind = true;
     if (infinite) {
         drawKind = false;
@@ -224,7 +228,7 @@ void CElement::Draw(CDrawCanvas& canvas)
                 canvas.MoveTo(canvas.ToDevice(line->p0.x, line->p0.y));
                 canvas.LineTo(canvas.ToDevice(line->p1.x, line->p1.y));
                 if (canvas.showDirection) {
-                    ends.AddPoint(line->p0.x, line->p0.y, 1);
+                    ends->AddPoint(line->p0.x, line->p0.y, 1);
                     ComputeDirectionMarks(canvas, curve, vertexMarks, true);
                 }
             }
@@ -237,7 +241,7 @@ void CElement::Draw(CDrawCanvas& canvas)
             if (canvas.showDirection) {
                 GkPoint p;
                 if (gk_curve_start_point(curve, &p))
-                    ends.AddPoint(p.x, p.y, 1);
+                    ends->AddPoint(p.x, p.y, 1);
                 ComputeDirectionMarks(canvas, curve, vertexMarks, true);
             }
             break;
@@ -248,7 +252,7 @@ void CElement::Draw(CDrawCanvas& canvas)
             if (gk_arc_get_data(curve, &c, &r, &start, nullptr, &direction)) {
                 DrawArcChords(canvas, c.x, c.y, r, start, 2 * std::numbers::pi, direction, true);
                 if (canvas.showDirection)
-                    ends.AddPoint(c.x + r, c.y, 1);
+                    ends->AddPoint(c.x + r, c.y, 1);
             }
             break;
         }
@@ -310,16 +314,16 @@ void CElement::Draw(CDrawCanvas& canvas)
     }
 
     const CCadDisplayOptions& options = CadDisplayOptions();
-    CPointList grips;
+    std::optional<CPointList> grips;
     const bool wantGrips = (IsSelectedPrimary() && !paper) || canvas.showGrips ||
                            (m_kind == ELEM_POLYLINE && canvas.showPolylineVertices) ||
                            (m_kind == ELEM_REGION && canvas.showRegionVertices);
     if (wantGrips)
-        GripPoints(*this, grips);
+        GripPoints(*this, grips.emplace());
 
     if (IsSelectedPrimary() && !paper) {
         SetMarkerPen(canvas);
-        const int count = int(grips.size());
+        const int count = int(grips->size());
         for (int i = 0; i < count; ++i) {
             COLORREF color = options.gripColor1;
             if (m_kind == ELEM_SPLINE && (i == 0 || i == count - 1))
@@ -329,10 +333,10 @@ void CElement::Draw(CDrawCanvas& canvas)
             else if (m_kind == ELEM_TEXT)
                 color = canvas.textGripColor;
             canvas.SelectBrush(color);
-            const QPointF d = canvas.ToDevice(grips[size_t(i)]->x, grips[size_t(i)]->y);
+            const QPointF d = canvas.ToDevice((*grips)[size_t(i)]->x, (*grips)[size_t(i)]->y);
             DrawGripSquare(canvas, int(d.x()), int(d.y()));
             if (options.numberGrips)
-                DrawLabel(canvas, grips[size_t(i)]->x, grips[size_t(i)]->y, QString::number(i + 1),
+                DrawLabel(canvas, (*grips)[size_t(i)]->x, (*grips)[size_t(i)]->y, QString::number(i + 1),
                           i == 0 ? -10 : 0);
         }
     }
@@ -349,9 +353,10 @@ void CElement::Draw(CDrawCanvas& canvas)
     const int size = MarkerSizePixels(canvas);
     const bool region = m_kind == ELEM_REGION;
     if (canvas.showGrips && m_kind != ELEM_POINT && !(region && m_id == 1))
-        DrawSquares(canvas, grips, options.vertexMarkerColor, size);
+        DrawSquares(canvas, *grips, options.vertexMarkerColor, size);
     if ((!region && canvas.showDirection) || (region && canvas.showRegionEnds)) {
-        DrawSquares(canvas, ends, options.endMarkerColor, size);
+        if (ends)
+            DrawSquares(canvas, *ends, options.endMarkerColor, size);
         // The direction marks computed above show the way the curve runs.
         canvas.SelectBrush(options.arrowMarkerColor);
         for (const auto& mark : vertexMarks) {
@@ -360,7 +365,7 @@ void CElement::Draw(CDrawCanvas& canvas)
         }
     }
     if ((region && canvas.showRegionVertices) || (m_kind == ELEM_POLYLINE && canvas.showPolylineVertices))
-        DrawSquares(canvas, grips, options.vertexMarkerColor, size);
+        DrawSquares(canvas, *grips, options.vertexMarkerColor, size);
     if (m_kind == ELEM_POLYLINE && canvas.showPolylineLabels) {
         double x, y;
         if (GetEndPoint(0, &x, &y))
