@@ -14,6 +14,7 @@
 #include "drawing/styles/SymbolLibrary.h"
 
 #include "DrawingTestSupport.h"
+#include "RegionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -373,6 +374,37 @@ TEST_F(DrawFixture, GripsShowOnScreenForThePrimarySelectionOnly)
     DrawList();
     EXPECT_EQ(image.pixel(20, 77), kWhite);
     EXPECT_EQ(At(30, 10), Red()); // printed with its own pen, not dotted
+}
+
+TEST_F(DrawFixture, EndMarkersShowWhereTheirDisplayIsOnAndNowhereElse)
+{
+    const QRgb endMarker = qRgb(0, 255, 0);
+    AppendLine(list, 10, 10, 50, 10);
+    CElement* region = list.AddNew();
+    ASSERT_TRUE(MakeSquareRegion(*region, 20));
+    region->Move(5, 25);
+    const struct {
+        int showDirection, showRegionEnds;
+        bool lineStartMarked;
+    } cases[] = {
+        {0, 0, false},
+        {1, 0, true},
+        // Region ends asked for alone: the line's start stays unmarked.
+        {0, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.showDirection << c.showRegionEnds);
+        if (!painter.isActive()) {
+            image.fill(Qt::white);
+            painter.begin(&image);
+        }
+        canvas.showDirection = c.showDirection;
+        canvas.showRegionEnds = c.showRegionEnds;
+        DrawList();
+        EXPECT_EQ(image.pixel(20, 80) == endMarker, c.lineStartMarked);
+        EXPECT_EQ(At(15, 10), Red());
+        EXPECT_TRUE(region->IsVisibleFlag());
+    }
 }
 
 TEST_F(DrawFixture, ErasedElementsAreSkippedAndRestoredOnesDrawn)
