@@ -359,11 +359,9 @@ template <bool alongY> inline bool CPixelLines::Run(int m1, int n1, int m2, int 
     uint32_t* const bits = m_bits;
     const qsizetype stride = m_stride;
     const uint32_t color = m_color;
-    const unsigned left = unsigned(m_clip.left()), top = unsigned(m_clip.top());
-    const unsigned width = m_clipWidth, height = m_clipHeight;
     do {
         const Pixel p = at(m, n);
-        if (unsigned(p.x) - left < width && unsigned(p.y) - top < height)
+        if (OnClip(p.x, p.y))
             bits[qsizetype(p.y) * stride + p.x] = color;
         n += step;
     } while (++m < mEnd);
