@@ -479,16 +479,21 @@ TEST_F(CamOutput, PrintedPagesCarryTheToolpathsAndTileToPdf)
 
 TEST_F(CamOutput, DialogOkLeavesAnExistingFileAndAFailedExportSaysSo)
 {
-    // The OK test of the output name writes nothing into the file it names.
+    // The OK test of the output name writes nothing into the file it names;
+    // the question whether to replace it stops on No unless Yes is chosen.
     const std::string old = dir.file("old.dxf");
     WriteAll(old, "old contents");
-    {
+    for (const int answer : {0, int(IDYES)}) {
         CExportToolpaths3dDxfDlg dialog(view);
         dialog.InitDialog();
         qobject_cast<QLineEdit*>(GetDlgItem(&dialog, CToolpathOutputDlg::IDC_OUTPUT))
             ->setText(QString::fromStdString(old));
+        messages.messages.clear();
+        if (answer)
+            messages.answers = {answer};
         dialog.accept();
-        EXPECT_EQ(dialog.result(), int(IDOK));
+        EXPECT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(dialog.result(), answer ? int(IDOK) : 0) << answer;
     }
     EXPECT_EQ(ReadAll(old), "old contents");
     EXPECT_FALSE(std::filesystem::exists(old + ".tfprobe"));

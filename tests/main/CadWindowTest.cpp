@@ -229,6 +229,11 @@ TEST_F(CadWindow, ADrawingSavedUnderADxfNameKeepsADrawingsNameAndFilesOpenByWhat
     EXPECT_EQ(messages.messages[0].text,
               "The file '" + saved + "' already exists.\nDo you want to replace it?");
     EXPECT_EQ(ReadAll(saved), before);
+    // Return takes the default button, No: the file stays.
+    messages.messages.clear();
+    EXPECT_FALSE(document->OnFileSaveAs());
+    EXPECT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(ReadAll(saved), before);
     CDocCad::SetSaveFileChooser(nullptr);
     messages.answers = {IDNO};
     Frame().GetMdiArea()->closeAllSubWindows();

@@ -488,7 +488,7 @@ int CProgetto::ConfirmNameClash()
 {
     if (!NameClashesWithOtherProject())
         return 0;
-    return AfxMessageBox(kOverwriteOther, MB_YESNO | MB_ICONQUESTION) == IDYES ? 0 : 1;
+    return AfxMessageBox(kOverwriteOther, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES ? 0 : 1;
 }
 
 int CProgetto::WriteFolder()
