@@ -102,7 +102,7 @@ TEST_F(CamOutput, DxfOfTheMovesIsThreeDimensionalOnTheToolpathsLayer)
     Answer(path);
     ASSERT_TRUE(frame.OnCommand(34143));
     ASSERT_FALSE(messages.messages.empty());
-    EXPECT_EQ(messages.messages.back().text, "File '" + path + "' created succesfully");
+    EXPECT_EQ(messages.messages.back().text, "File '" + path + "' created successfully");
 
     const std::string script = "import ezdxf,sys\n"
                                "d=ezdxf.readfile(sys.argv[1]); a=d.audit()\n"
@@ -160,7 +160,7 @@ TEST_F(CamOutput, MachiningCodeIsNamedAfterItsDocumentAndAsksBeforeReplacing)
     EXPECT_EQ(messages.messages[0].text,
               "The file '" + sheet4 + "' already exists.\nDo you want to replace it?");
     EXPECT_EQ(messages.messages[0].type & 0xF, unsigned(MB_YESNO));
-    EXPECT_EQ(messages.messages[2].text, "File '" + sheet4 + "' created succesfully");
+    EXPECT_EQ(messages.messages[2].text, "File '" + sheet4 + "' created successfully");
     EXPECT_NE(ReadAll(sheet4).find("G0"), std::string::npos);
 
     // The proposed name, which no file holds, is taken without a question;
@@ -183,7 +183,7 @@ TEST_F(CamOutput, MachiningCodeIsNamedAfterItsDocumentAndAsksBeforeReplacing)
         EXPECT_EQ(proposed, folder + "/Sheet_1.nc");
         const std::string written = browse ? sheet4 : folder + "/Sheet_1.nc";
         ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_EQ(messages.messages[0].text, "File '" + written + "' created succesfully");
+        EXPECT_EQ(messages.messages[0].text, "File '" + written + "' created successfully");
         EXPECT_NE(ReadAll(written).find("G0"), std::string::npos);
     }
 }
@@ -255,7 +255,7 @@ TEST_F(CamOutput, MachiningCodeOfAnUntitledSheetGoesToTheDocumentsFolderAndSaysW
         EXPECT_EQ(proposed, documents + "SampleFuselage_2.nc");
         const std::string written = documents + (typed.empty() ? "SampleFuselage_2.nc" : typed);
         ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_EQ(messages.messages[0].text, "File '" + written + "' created succesfully");
+        EXPECT_EQ(messages.messages[0].text, "File '" + written + "' created successfully");
         EXPECT_NE(ReadAll(written).find("G0"), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "SampleFuselage_2.nc"));
     }
