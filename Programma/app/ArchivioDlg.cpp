@@ -306,8 +306,8 @@ void CArchivioDlg::OnDeleteProject()
     const std::string name = GetSelectedProjectName();
     if (name.empty())
         return;
-    if (AfxMessageBox(kConfirmDelete, MB_YESNO | MB_ICONQUESTION) != IDYES ||
-        AfxMessageBox(kConfirmDeleteAgain, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (AfxMessageBox(kConfirmDelete, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES ||
+        AfxMessageBox(kConfirmDeleteAgain, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
     std::vector<std::string> leftOut;
     DeleteProject(name, &leftOut);

@@ -5,7 +5,9 @@
 #include "drawing/gui/DrawingPaintWidget.h"
 #include "ui/menu/NewFrame.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
@@ -19,7 +21,34 @@ std::map<int, DocumentWindowMaker>& Makers()
     return makers;
 }
 
+// The path with links and "." or ".." resolved; a file that is not there
+// has its absolute path, cleaned.
+QString CanonicalPath(const std::string& path)
+{
+    const QFileInfo file(QString::fromStdString(path));
+    const QString canonical = file.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : canonical;
+}
+
 } // namespace
+
+CNewMDIChildWnd* FindDocumentWindow(const CNewMDIFrameWnd* frame, const std::string& path)
+{
+    if (!frame || path.empty())
+        return nullptr;
+    const QString wanted = CanonicalPath(path);
+    for (QMdiSubWindow* window : frame->GetMdiArea()->subWindowList()) {
+        auto* child = qobject_cast<CNewMDIChildWnd*>(window);
+        CMyView* view = GetDocumentView(child);
+        const CMyDocument* document = view ? view->GetDocument() : nullptr;
+        if (!document)
+            continue;
+        for (const std::string& shown : {document->GetPathName(), document->GetOpenedFile()})
+            if (!shown.empty() && CanonicalPath(shown) == wanted)
+                return child;
+    }
+    return nullptr;
+}
 
 void SetDocumentWindowMaker(int position, DocumentWindowMaker maker)
 {

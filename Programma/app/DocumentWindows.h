@@ -11,6 +11,7 @@
 
 class CCadDrawing;
 class CDrawingPaintWidget;
+class CNewMDIChildWnd;
 class CNewMDIFrameWnd;
 class CNewMultiDocTemplate;
 
@@ -52,6 +53,11 @@ private:
 // (empty: a new untitled one). The document; null without a template or when
 // the file cannot be opened (the reason told, no window left).
 CMyDocument* OpenDocumentWindow(CNewMDIFrameWnd* frame, int position, const std::string& path);
+
+// The frame's document window that shows the file at path, compared as
+// canonical paths (links and "." or ".." resolved), or null: the file the
+// document was read from or the one it was last saved to.
+CNewMDIChildWnd* FindDocumentWindow(const CNewMDIFrameWnd* frame, const std::string& path);
 
 // The windows of a document type whose classes live above the shell (the
 // CAD window): the program registers its maker at start-up; a type without

@@ -25,6 +25,18 @@ public:
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
     const std::string& GetPathName() const { return m_strPathName; }
     void SetPathName(const std::string& path) { m_strPathName = path; }
+    // The file the document was read from, kept while its path is the one
+    // it took then (a DXF file's drawing takes a ".mk1" path); empty once it
+    // is saved under another one.
+    void SetOpenedFile(const std::string& file)
+    {
+        m_strOpenedFile = file;
+        m_strOpenedPath = m_strPathName;
+    }
+    std::string GetOpenedFile() const
+    {
+        return m_strPathName == m_strOpenedPath ? m_strOpenedFile : std::string();
+    }
     // The drawing the print commands print and preview; null for a document
     // that has none (it then prints nothing).
     virtual CCadDrawing* GetPrintDrawing() { return nullptr; }
@@ -36,5 +48,7 @@ public:
 
 private:
     std::string m_strPathName;
+    std::string m_strOpenedFile;
+    std::string m_strOpenedPath;
     bool m_bModified = false;
 };

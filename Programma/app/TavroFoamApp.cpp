@@ -40,6 +40,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMdiArea>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
@@ -342,15 +343,26 @@ bool CTavroFoamApp::OpenDocumentFile(const std::string& path)
         ReportFileException(path, CFileException(CFileException::fileNotFound, path));
         return false;
     }
+    const std::string full = file.absoluteFilePath().toStdString();
+    // A file already open comes forward in its window: a second window of
+    // it would save over the first one's changes, or lose its own.
+    if (CNewMDIChildWnd* open = FindDocumentWindow(m_frame, full)) {
+        if (open->isMinimized())
+            open->showNormal();
+        m_frame->GetMdiArea()->setActiveSubWindow(open);
+        AddRecentFile(full);
+        return true;
+    }
     const int position = TemplatePositionForFile(path);
     if (position == 0) {
         AfxMessageBox(kInvalidFileFormat, MB_ICONERROR);
         return false;
     }
     // Listed only once it opened: a file that failed has told why and left no window.
-    const std::string full = file.absoluteFilePath().toStdString();
-    if (!OpenDocumentWindow(m_frame, position, full))
+    CMyDocument* document = OpenDocumentWindow(m_frame, position, full);
+    if (!document)
         return false;
+    document->SetOpenedFile(full);
     AddRecentFile(full);
     return true;
 }

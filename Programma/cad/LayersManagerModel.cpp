@@ -243,7 +243,7 @@ CLayersManagerModel::Removal CLayersManagerModel::RemoveLayers(const std::vector
     } else {
         const std::string question = FormatC(LoadString(IDS_DELETE_LAYERS_QUESTION).c_str(),
                                              result.removed + result.kept, result.removed, result.kept);
-        result.confirmed = AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
+        result.confirmed = AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
         if (!result.confirmed) {
             backup.SeekToBegin();
             layers->Read(&backup);

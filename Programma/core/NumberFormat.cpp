@@ -150,3 +150,16 @@ std::string FormatDecimalsUpTo(double value, int fewest, int most)
     }
     return usual;
 }
+
+std::string WithoutZerosBeyond(std::string text, int fewest)
+{
+    const size_t point = text.find('.');
+    if (point == std::string::npos || text.find_first_of("eE") != std::string::npos)
+        return text;
+    const size_t keep = point + 1 + size_t(std::max(fewest, 0));
+    while (text.size() > keep && text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.')
+        text.pop_back();
+    return text;
+}

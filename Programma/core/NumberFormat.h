@@ -38,3 +38,8 @@ std::string FormatExponentC(double value, int decimals);
 // value read back from a unit it was converted to counts as shown when the
 // text differs from it by no more than that rounding (1e-9).
 std::string FormatDecimalsUpTo(double value, int fewest, int most);
+
+// A number's text without the zeros that end its decimals beyond the first
+// `fewest`: "0.00500" with 3 is "0.005", "0.10000" is "0.100"; "2.000" with
+// 0 is "2".
+std::string WithoutZerosBeyond(std::string text, int fewest);

@@ -36,9 +36,10 @@ QString ControlTextAsName(const QString& text)
     for (int i = 0; i < text.size(); ++i) {
         if (text[i] == QLatin1Char('&') && i + 1 < text.size())
             ++i;
-        name += text[i] == QLatin1Char('\n') ? QLatin1Char(' ') : text[i];
+        name += text[i];
     }
-    name = name.trimmed();
+    // A label's lines and the blanks that place its words are no part of the name.
+    name = name.simplified();
     while (name.endsWith(QLatin1Char(':')) || name.endsWith(QLatin1Char('=')))
         name = name.chopped(1).trimmed();
     return name;

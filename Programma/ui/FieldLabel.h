@@ -11,6 +11,7 @@ class QWidget;
 // ends a label. Empty when there is none. Places count as laid out when the window last showed.
 QString FieldLabelText(const QWidget* field);
 
-// A control's text as a name: without '&' marks ("&&" is one '&'), line
-// breaks as blanks, trimmed, and without a ':' or '=' at its end.
+// A control's text as a name: without '&' marks ("&&" is one '&'), every
+// run of blanks and line breaks as one blank, trimmed, and without a ':' or
+// '=' at its end.
 QString ControlTextAsName(const QString& text);

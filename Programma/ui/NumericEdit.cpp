@@ -131,6 +131,17 @@ int NumberRefusal(const std::string& text, bool integer, double* value)
     return 0;
 }
 
+// The number a field keeps of a typed one, to the most decimals any field
+// keeps, written with no fewer decimals than it shows (shown) and no zeros
+// beyond them: 3.1750001 in a field of 2 is 3.175, not the 3.18 those 2 show.
+std::string KeptText(double typed, const std::string& shown)
+{
+    const size_t point = shown.find('.');
+    const int usual = point == std::string::npos ? 0 : int(shown.size() - point - 1);
+    const std::string text = WithoutZerosBeyond(FormatDecimals(typed, kMostDecimals), usual);
+    return text.front() == '-' && AtofC(text) == 0 ? text.substr(1) : text;
+}
+
 // A limit as a user reads it: no exponent, up to ten significant digits,
 // no trailing zeros.
 std::string FormatPlain(double value)
@@ -205,12 +216,14 @@ int CNumberEdit::RefusalId() const
         return IDS_EMPTY;
     if (m_nonNegative && typed < 0)
         return IDS_NEGATIVE;
+    // The range first: where it ends beyond the smallest value kept, its
+    // end is the limit that holds.
+    if (value < LowestTaken())
+        return LowestTaken() == 0 ? IDS_NEGATIVE : IDS_BELOW_RANGE;
+    if (value > HighestTaken())
+        return IDS_ABOVE_RANGE;
     if (value != 0 && std::fabs(value) < m_smallest)
         return IDS_BELOW_SMALLEST;
-    if (value < m_lowest)
-        return m_lowest == 0 ? IDS_NEGATIVE : IDS_BELOW_RANGE;
-    if (value > m_highest)
-        return IDS_ABOVE_RANGE;
     // A text the field shows as the same number with other zeros is that number.
     if (const std::string shown = ShownText(typed); isModified() && !shown.empty() && AtofC(shown) != typed)
         return IDS_FINER;
@@ -241,10 +254,10 @@ std::string CNumberEdit::RefusalText() const
         reason = FormatC(LoadString(refusal).c_str(), typed.c_str(), FormatLimit(m_smallest).c_str());
         break;
     case IDS_BELOW_RANGE:
-        reason = FormatC(LoadString(refusal).c_str(), typed.c_str(), FormatLimit(m_lowest).c_str());
+        reason = FormatC(LoadString(refusal).c_str(), typed.c_str(), FormatLimit(LowestTaken()).c_str());
         break;
     case IDS_ABOVE_RANGE:
-        reason = FormatC(LoadString(refusal).c_str(), typed.c_str(), FormatLimit(m_highest).c_str());
+        reason = FormatC(LoadString(refusal).c_str(), typed.c_str(), FormatLimit(HighestTaken()).c_str());
         break;
     case IDS_EMPTY:
         reason = LoadString(refusal);
@@ -252,7 +265,8 @@ std::string CNumberEdit::RefusalText() const
     case IDS_FINER: {
         double number = 0;
         NumberRefusal(NumberText(), false, &number);
-        reason = FormatC(LoadString(refusal).c_str(), typed.c_str(), ShownText(number).c_str());
+        reason =
+            FormatC(LoadString(refusal).c_str(), typed.c_str(), KeptText(number, ShownText(number)).c_str());
         break;
     }
     default:
@@ -261,6 +275,16 @@ std::string CNumberEdit::RefusalText() const
     }
     const std::string name = FieldName().toStdString();
     return name.empty() ? reason : name + ": " + reason;
+}
+
+double CNumberEdit::LowestTaken() const
+{
+    return m_lowest > 0 ? std::max(m_lowest, m_smallest) : m_lowest;
+}
+
+double CNumberEdit::HighestTaken() const
+{
+    return m_highest < 0 ? std::min(m_highest, -m_smallest) : m_highest;
 }
 
 double CNumberEdit::Clamp(double exchanged) const

@@ -78,6 +78,10 @@ protected:
     const bool m_nonNegative;
 
 private:
+    // The ends of the values taken, the smallest value kept counted in: a
+    // field from 1 names 1 as its smallest, not a smaller value kept.
+    double LowestTaken() const;
+    double HighestTaken() const;
     // The trimmed text, with a ',' as the point of a speed.
     std::string NumberText() const;
     std::string FormatLimit(double exchanged) const;

@@ -133,7 +133,9 @@ TEST_F(ArchivioDlgTest, DeletesOnlyAfterTwoYesAnswers)
     CArchivioDlg dialog;
     dialog.InitDialog();
     MessageRecorder messages;
-    for (const std::deque<int>& answers : {std::deque<int>{IDNO}, std::deque<int>{IDYES, IDNO}}) {
+    // Return (no answer scripted) takes the default button of both, No.
+    for (const std::deque<int>& answers :
+         {std::deque<int>{}, std::deque<int>{IDNO}, std::deque<int>{IDYES}, std::deque<int>{IDYES, IDNO}}) {
         messages.answers = answers;
         dialog.OnDeleteProject();
         EXPECT_TRUE(fs::exists(g_strProjectsFolder + "G/Settings.ini"));

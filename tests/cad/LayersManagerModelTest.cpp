@@ -103,6 +103,10 @@ TEST_F(LayersManagerModelTest, RemovalKeepsCurrentAndUsedLayersAndAsksFirst)
         std::string::npos);
     EXPECT_EQ(CLayersManagerModel::TableBytes(*Layers()), before);
     EXPECT_NE(model.Rows().FindLayer("Layer2"), nullptr);
+    // So does Return: No is the default button.
+    r = model.RemoveLayers({"Layer2"});
+    EXPECT_EQ(messages.messages.size(), 3u);
+    EXPECT_EQ(CLayersManagerModel::TableBytes(*Layers()), before);
 
     messages.answers = {IDYES};
     model.RemoveLayers({"Layer2"});

@@ -183,7 +183,7 @@ TEST(SelPropertiesDlgTest, ATypedNumberIsTakenWithinTheRowsRangeOrRefusedByItsLa
         const char* text;
         std::string refusal;
     } cases[] = {
-        {"1e-9", "'1e-9' is below the smallest value the program keeps (0.0001 " + unit + ")."},
+        {"1e-9", "'1e-9' is below 0.0001 " + unit + ", the smallest value this field takes."},
         {"-6", "'-6' is below 0.0001 " + unit + ", the smallest value this field takes."},
         {"1e400", "'1e400' is too large a number."},
         {"abc", "'abc' is not a number. Numbers are written with a point, as in -12.5 or 2e-3."},

@@ -162,7 +162,7 @@ TEST_F(CadCommands, ErasingMoreThanAThousandAsksWhetherToKeepUndo)
         ASSERT_EQ(messages.messages.size(), 1u);
         EXPECT_EQ(messages.messages[0].text, "You just deleted 1001 objects.\nWill you delete them "
                                              "definitively, missing so the 'Undo' option?");
-        EXPECT_EQ(messages.messages[0].type, unsigned(MB_YESNO | MB_ICONQUESTION));
+        EXPECT_EQ(messages.messages[0].type, unsigned(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
         EXPECT_TRUE(Live().empty());
         if (answerButton == IDYES) {
             EXPECT_EQ(curves->GetCount(), 0);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 TEST(NewCamProject, TheStockLiesAtTheChosenOrigin)
 {
@@ -59,8 +60,14 @@ TEST(NewCamProject, AThicknessShownAsZeroIsNone)
     EXPECT_EQ(typed.width, "296.0625");
     EXPECT_EQ(typed.height, "200.000");
     EXPECT_EQ(typed.thickness, "3.175");
-    EXPECT_EQ(typed.tolerance, "0.00500");
-    EXPECT_EQ(FormatStockTexts(1, 1, 1, 1e-9).tolerance, "0.00000");
+    // The tolerance comes back as typed; one typed in inches, or converted
+    // to them, keeps the 5 decimals it needs.
+    const std::pair<double, const char*> tolerances[] = {
+        {0.005, "0.005"}, {0.01, "0.010"}, {0.0625, "0.0625"},          {0.00039, "0.00039"},
+        {1e-9, "0.000"},  {0.5, "0.500"},  {0.000393700787, "0.00039"}, {0.1234567, "0.12346"},
+    };
+    for (const auto& [tolerance, shown] : tolerances)
+        EXPECT_EQ(FormatStockTexts(1, 1, 1, tolerance).tolerance, shown) << tolerance;
     for (double t :
          {-0.001, -20.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
         EXPECT_FALSE(IsStockThickness(t)) << t;

@@ -246,7 +246,7 @@ TEST_F(EditTool, CutterSizesFinerThanTheUsualDecimalsSurviveAsTyped)
     Click(&dialog, IDOK);
     EXPECT_EQ(MessageTexts(),
               std::vector<std::string>{
-                  "Diameter (D): '3.1750001' is finer than this field keeps: it would show as 3.18."});
+                  "Diameter (D): '3.1750001' is finer than this field keeps: it would be kept as 3.175."});
     EXPECT_TRUE(dialog.isVisible());
 }
 

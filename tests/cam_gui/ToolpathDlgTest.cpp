@@ -158,7 +158,7 @@ TEST_F(ToolpathDialog, TheToleranceKeepsWhatIsTypedOrSaysWhyNot)
     } refused[] = {
         {"-6", "'-6' is below 0.01 mm, the smallest value this field takes."},
         {"0", "'0' is below 0.01 mm, the smallest value this field takes."},
-        {"1e-9", "'1e-9' is below the smallest value the program keeps (0.01 mm)."},
+        {"1e-9", "'1e-9' is below 0.01 mm, the smallest value this field takes."},
         {"1e400", "'1e400' is too large a number."},
         {"abc", "'abc' is not a number. Numbers are written with a point, as in -12.5 or 2e-3."},
     };

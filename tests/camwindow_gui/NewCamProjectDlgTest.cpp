@@ -13,7 +13,7 @@ TEST_F(CamGui, TheOriginIsClickedAndOkKeepsTheValuesAndTheTolerance)
     CNewCamProjectDlg dialog(&frame);
     EXPECT_EQ(dialog.m_values.Spot(), 0);
     EXPECT_EQ(dialog.m_pEdits[0]->text(), "296.000");
-    EXPECT_EQ(dialog.m_pEdits[3]->text(), "0.01000");
+    EXPECT_EQ(dialog.m_pEdits[3]->text(), "0.010");
     dialog.OnLButtonDown(440 + 5, 111);
     EXPECT_EQ(dialog.m_values.Spot(), 13);
     dialog.OnLButtonDown(100, 100);
@@ -100,7 +100,7 @@ TEST_F(CamGui, TheMaterialSetupShowsTheDrawingsStock)
     EXPECT_EQ(dialog.m_pEdits[0]->text(), "300.000");
     EXPECT_EQ(dialog.m_pEdits[1]->text(), "150.000");
     EXPECT_EQ(dialog.m_pEdits[2]->text(), "0.000");
-    EXPECT_EQ(dialog.m_pEdits[3]->text(), "0.02000");
+    EXPECT_EQ(dialog.m_pEdits[3]->text(), "0.020");
     EXPECT_EQ(dialog.m_strUnitAbbrev, "in");
     dialog.OnOK();
     EXPECT_NE(dialog.result(), QDialog::Accepted);

@@ -102,7 +102,7 @@ TEST_F(CamOutput, DxfOfTheMovesIsThreeDimensionalOnTheToolpathsLayer)
     Answer(path);
     ASSERT_TRUE(frame.OnCommand(34143));
     ASSERT_FALSE(messages.messages.empty());
-    EXPECT_EQ(messages.messages.back().text, "File '" + path + "' created succesfully");
+    EXPECT_EQ(messages.messages.back().text, "File '" + path + "' created successfully");
 
     const std::string script = "import ezdxf,sys\n"
                                "d=ezdxf.readfile(sys.argv[1]); a=d.audit()\n"
@@ -160,7 +160,7 @@ TEST_F(CamOutput, MachiningCodeIsNamedAfterItsDocumentAndAsksBeforeReplacing)
     EXPECT_EQ(messages.messages[0].text,
               "The file '" + sheet4 + "' already exists.\nDo you want to replace it?");
     EXPECT_EQ(messages.messages[0].type & 0xF, unsigned(MB_YESNO));
-    EXPECT_EQ(messages.messages[2].text, "File '" + sheet4 + "' created succesfully");
+    EXPECT_EQ(messages.messages[2].text, "File '" + sheet4 + "' created successfully");
     EXPECT_NE(ReadAll(sheet4).find("G0"), std::string::npos);
 
     // The proposed name, which no file holds, is taken without a question;
@@ -183,7 +183,7 @@ TEST_F(CamOutput, MachiningCodeIsNamedAfterItsDocumentAndAsksBeforeReplacing)
         EXPECT_EQ(proposed, folder + "/Sheet_1.nc");
         const std::string written = browse ? sheet4 : folder + "/Sheet_1.nc";
         ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_EQ(messages.messages[0].text, "File '" + written + "' created succesfully");
+        EXPECT_EQ(messages.messages[0].text, "File '" + written + "' created successfully");
         EXPECT_NE(ReadAll(written).find("G0"), std::string::npos);
     }
 }
@@ -255,7 +255,7 @@ TEST_F(CamOutput, MachiningCodeOfAnUntitledSheetGoesToTheDocumentsFolderAndSaysW
         EXPECT_EQ(proposed, documents + "SampleFuselage_2.nc");
         const std::string written = documents + (typed.empty() ? "SampleFuselage_2.nc" : typed);
         ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_EQ(messages.messages[0].text, "File '" + written + "' created succesfully");
+        EXPECT_EQ(messages.messages[0].text, "File '" + written + "' created successfully");
         EXPECT_NE(ReadAll(written).find("G0"), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "SampleFuselage_2.nc"));
     }
@@ -479,16 +479,21 @@ TEST_F(CamOutput, PrintedPagesCarryTheToolpathsAndTileToPdf)
 
 TEST_F(CamOutput, DialogOkLeavesAnExistingFileAndAFailedExportSaysSo)
 {
-    // The OK test of the output name writes nothing into the file it names.
+    // The OK test of the output name writes nothing into the file it names;
+    // the question whether to replace it stops on No unless Yes is chosen.
     const std::string old = dir.file("old.dxf");
     WriteAll(old, "old contents");
-    {
+    for (const int answer : {0, int(IDYES)}) {
         CExportToolpaths3dDxfDlg dialog(view);
         dialog.InitDialog();
         qobject_cast<QLineEdit*>(GetDlgItem(&dialog, CToolpathOutputDlg::IDC_OUTPUT))
             ->setText(QString::fromStdString(old));
+        messages.messages.clear();
+        if (answer)
+            messages.answers = {answer};
         dialog.accept();
-        EXPECT_EQ(dialog.result(), int(IDOK));
+        EXPECT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(dialog.result(), answer ? int(IDOK) : 0) << answer;
     }
     EXPECT_EQ(ReadAll(old), "old contents");
     EXPECT_FALSE(std::filesystem::exists(old + ".tfprobe"));

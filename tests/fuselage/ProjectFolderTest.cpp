@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -275,14 +276,17 @@ TEST(ProjectFolder, SavingUnderANewNameMovesTheFolder)
     EXPECT_EQ(ReadAll(folder.file("Glider II/notes.txt")), "the user's");
 
     // Case counts: "glider ii" is another project and is asked about.
+    // No, and Return (the default button), keep both.
     SaveNew("glider ii");
-    MessageRecorder messages;
-    messages.answers = {IDNO};
     project.m_strName = "glider ii";
-    EXPECT_EQ(project.SaveWithChecks(), 0);
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_NE(messages.messages[0].text.find("already in archive"), std::string::npos);
-    EXPECT_TRUE(fs::exists(folder.file("Glider II/Settings.ini")));
+    for (const std::deque<int>& answers : {std::deque<int>{IDNO}, std::deque<int>{}}) {
+        MessageRecorder messages;
+        messages.answers = answers;
+        EXPECT_EQ(project.SaveWithChecks(), 0);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].text.find("already in archive"), std::string::npos);
+        EXPECT_TRUE(fs::exists(folder.file("Glider II/Settings.ini")));
+    }
 }
 
 TEST(ProjectFolder, AFailedDrawingSaveLeavesTheLastSaveAsItWas)

@@ -128,8 +128,8 @@ TEST(ExportCamWizard, TheMaterialPageKeepsWhatIsTypedAndSaysWhyItRefuses)
     } cases[] = {
         {1755, "0", "'0' is below 0.001 mm, the smallest value this field takes."},
         {1755, "-3", "'-3' is below 0.001 mm, the smallest value this field takes."},
-        {1755, "0.0000001", "'0.0000001' is below the smallest value the program keeps (0.001 mm)."},
-        {1753, "1e-9", "'1e-9' is below the smallest value the program keeps (0.001 mm)."},
+        {1755, "0.0000001", "'0.0000001' is below 0.001 mm, the smallest value this field takes."},
+        {1753, "1e-9", "'1e-9' is below 0.001 mm, the smallest value this field takes."},
         {1753, "1e400", "'1e400' is too large a number."},
         {1754, "abc", "'abc' is not a number. Numbers are written with a point, as in -12.5 or 2e-3."},
         {1162, "4", "'4' is below 5 mm, the smallest value this field takes."},

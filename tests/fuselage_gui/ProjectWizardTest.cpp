@@ -211,6 +211,43 @@ TEST(ProjectWizard, ALengthTooShortKeepsPageOne)
     EXPECT_DOUBLE_EQ(f.project.LarghezzaApproxMM, width);
 }
 
+// A length typed shorter than the height or the width (2e1 for 1000) is
+// told and page one stays; nothing is cut to it, and once the length is
+// corrected the wizard goes on, and comes back, with the sizes as they were.
+TEST(ProjectWizard, ALengthShorterThanTheSizesIsToldAndShrinksNothing)
+{
+    WizardFixture f;
+    f.sheet.show();
+    f.TypeName("Glider");
+    CProgettoPageGen* page = f.General();
+    const QString height = page->GetHeightEdit()->text(), width = page->GetWidthEdit()->text();
+    const double heightMM = f.project.AltezzaApproxMM, widthMM = f.project.LarghezzaApproxMM;
+    CLengthEdit* length = page->GetLengthEdit();
+    length->setText("2e1");
+    f.sheet.GetNextButton()->click();
+    EXPECT_EQ(f.sheet.GetActivePageIndex(), 0);
+    ASSERT_EQ(f.messages.messages.size(), 1u);
+    EXPECT_EQ(f.messages.messages[0].text,
+              "The Fuselage length 20.00 mm is shorter than its height " + height.toStdString() +
+                  " mm or its width " + width.toStdString() +
+                  " mm: no fuselage is taller or wider than it is long.\nPlease correct them in the '1 - "
+                  "General setting' panel.");
+    EXPECT_EQ(f.sheet.focusWidget(), length);
+    EXPECT_DOUBLE_EQ(f.project.AltezzaApproxMM, heightMM);
+    EXPECT_DOUBLE_EQ(f.project.LarghezzaApproxMM, widthMM);
+
+    length->setText("1000");
+    f.sheet.GetNextButton()->click();
+    EXPECT_EQ(f.sheet.GetActivePageIndex(), 1);
+    f.sheet.GetBackButton()->click();
+    EXPECT_EQ(f.sheet.GetActivePageIndex(), 0);
+    EXPECT_EQ(f.messages.messages.size(), 1u);
+    EXPECT_EQ(page->GetHeightEdit()->text(), height);
+    EXPECT_EQ(page->GetWidthEdit()->text(), width);
+    EXPECT_DOUBLE_EQ(f.project.AltezzaApproxMM, heightMM);
+    EXPECT_DOUBLE_EQ(f.project.LarghezzaApproxMM, widthMM);
+}
+
 TEST(ProjectWizard, CancelAndTheCloseBoxAskTheProject)
 {
     for (const bool closeBox : {false, true}) {

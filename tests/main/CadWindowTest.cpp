@@ -3,6 +3,7 @@
 #include "ProgramFixture.h"
 
 #include "app/MyView.h"
+#include "app/SingleInstance.h"
 #include "cad/gui/ChildFrameCad.h"
 #include "cad/gui/DocCad.h"
 #include "cad/gui/ViewCad.h"
@@ -19,11 +20,19 @@
 #include "drawing/styles/TextStyleTable.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QUrl>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -229,6 +238,11 @@ TEST_F(CadWindow, ADrawingSavedUnderADxfNameKeepsADrawingsNameAndFilesOpenByWhat
     EXPECT_EQ(messages.messages[0].text,
               "The file '" + saved + "' already exists.\nDo you want to replace it?");
     EXPECT_EQ(ReadAll(saved), before);
+    // Return takes the default button, No: the file stays.
+    messages.messages.clear();
+    EXPECT_FALSE(document->OnFileSaveAs());
+    EXPECT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(ReadAll(saved), before);
     CDocCad::SetSaveFileChooser(nullptr);
     messages.answers = {IDNO};
     Frame().GetMdiArea()->closeAllSubWindows();
@@ -268,4 +282,101 @@ TEST_F(CadWindow, ADrawingSavedUnderADxfNameKeepsADrawingsNameAndFilesOpenByWhat
     // Only the import's message of what it left out was told.
     for (const auto& message : messages.messages)
         EXPECT_NE(message.text.find("on a layer that is off or frozen"), std::string::npos) << message.text;
+}
+
+// A file already open is not opened again, by any way a user opens it (its
+// path written otherwise, through a link, the recent files, a drop on the
+// frame, the hand-over from a later start): its window comes forward, of
+// every kind. Saved under another name, the window no longer shows the file
+// it was read from, which then opens in a window of its own.
+TEST_F(CadWindow, AFileAlreadyOpenComesForwardInItsWindowWhicheverWayItIsOpened)
+{
+    MessageRecorder messages;
+    namespace fs = std::filesystem;
+    const std::string folder = g_strDocumentsFolder;
+    fs::create_directory(folder + "sub");
+    CCadDrawing plan;
+    plan.Attach({}, new CDDKCurves());
+    plan.GetCurves()->AddNew()->SetLine(0, 0, 100, 50);
+    ASSERT_TRUE(plan.SaveFile(folder + "plan.mk1", false));
+    fs::copy_file(kEveryKind, folder + "every kind.dxf");
+    CCamDrawing mill;
+    mill.Attach({}, new CDDKCurves());
+    ASSERT_TRUE(mill.SaveFile(folder + "mill.mk2", false));
+    const std::vector<std::string> files = {folder + "plan.mk1", folder + "every kind.dxf",
+                                            folder + "mill.mk2"};
+    std::vector<QMdiSubWindow*> shown;
+    for (const std::string& file : files) {
+        ASSERT_TRUE(app.OpenDocumentFile(file));
+        shown.push_back(Frame().GetActiveChild());
+        fs::create_symlink(file, folder + "link to " + fs::path(file).filename().string());
+    }
+    ASSERT_EQ(WindowCount(), 3);
+    const size_t told = messages.messages.size();
+
+    const auto drop = [this](const std::string& file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+        // A drop goes where the drag entered.
+        for (const QEvent::Type type : {QEvent::DragEnter, QEvent::Drop}) {
+            QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier, type);
+            QCoreApplication::sendEvent(&Frame(), &event);
+        }
+    };
+    const auto handOver = [](const std::string& file) {
+        CSingleInstance later(QStringLiteral("tavroFoam"));
+        ASSERT_FALSE(later.TryLock());
+        ASSERT_TRUE(later.SendPath(file));
+    };
+    const struct {
+        const char* way;
+        std::function<void(const std::string&)> open;
+    } ways[] = {
+        {"File > Open", [this](const std::string& file) { app.OpenDocumentFile(file); }},
+        {"through another folder",
+         [&](const std::string& file) {
+             app.OpenDocumentFile(folder + "sub/../" + fs::path(file).filename().string());
+         }},
+        {"through a link",
+         [&](const std::string& file) {
+             app.OpenDocumentFile(folder + "link to " + fs::path(file).filename().string());
+         }},
+        {"the recent files",
+         [this](const std::string& file) {
+             app.OpenRecentFile(int(app.GetRecentFiles().indexOf(QString::fromStdString(file))));
+         }},
+        {"dropped on the frame", drop},
+        {"handed over by a later start", handOver},
+    };
+    for (const auto& way : ways)
+        for (size_t i = 0; i < files.size(); ++i) {
+            SCOPED_TRACE(std::string(way.way) + ": " + files[i]);
+            Frame().GetMdiArea()->setActiveSubWindow(shown[(i + 1) % shown.size()]);
+            way.open(files[i]);
+            QElapsedTimer waited;
+            waited.start();
+            while (Frame().GetActiveChild() != shown[i] && waited.elapsed() < 20000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            EXPECT_EQ(Frame().GetActiveChild(), shown[i]);
+            EXPECT_EQ(WindowCount(), 3);
+        }
+    EXPECT_EQ(messages.messages.size(), told);
+
+    // Saved under another name, the drawing's window shows that file; the
+    // one it was read from opens in a window of its own.
+    auto* planWindow = qobject_cast<CChildFrameCad*>(shown[0]);
+    ASSERT_NE(planWindow, nullptr);
+    const std::string renamed = folder + "plan 2.mk1";
+    CDocCad::SetSaveFileChooser([&renamed](const std::string&, std::string& chosen) {
+        chosen = renamed;
+        return true;
+    });
+    ASSERT_TRUE(planWindow->GetDocument()->OnFileSaveAs());
+    CDocCad::SetSaveFileChooser(nullptr);
+    ASSERT_TRUE(app.OpenDocumentFile(renamed));
+    EXPECT_EQ(Frame().GetActiveChild(), planWindow);
+    EXPECT_EQ(WindowCount(), 3);
+    ASSERT_TRUE(app.OpenDocumentFile(files[0]));
+    EXPECT_NE(Frame().GetActiveChild(), planWindow);
+    EXPECT_EQ(WindowCount(), 4);
 }

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,33 @@ TEST_F(MdiTabsTest, StripFollowsTheOpenWindows)
     EXPECT_EQ(Titles(), QStringList{QStringLiteral("one.mk1 *")});
     EXPECT_FALSE(m_tabs.isVisible());
     EXPECT_EQ(m_mdi->height(), fullHeight);
+}
+
+// Windows titled with their files' paths, most of which share a long
+// folder, are told apart by name on their tabs; the tip gives the path.
+TEST_F(MdiTabsTest, TabsOfFilesShowTheirNamesAndThePathAsTip)
+{
+    const QString folder = QStringLiteral("/tmp/a folder/of drawings that is long/");
+    const struct {
+        QString title, text, tip;
+    } cases[] = {
+        {folder + "wing.mk1", "wing.mk1", folder + "wing.mk1"},
+        {folder + "tail.dxf.mk1 *", "tail.dxf.mk1 *", folder + "tail.dxf.mk1 *"},
+        {"Untitled_1", "Untitled_1", ""},
+        {"Sheet 1/2", "Sheet 1/2", ""},
+    };
+    for (const auto& c : cases)
+        Open(c.title);
+    ASSERT_EQ(m_tabs.count(), int(std::size(cases)));
+    for (int i = 0; i < m_tabs.count(); ++i) {
+        EXPECT_EQ(m_tabs.tabText(i), cases[i].text) << i;
+        EXPECT_EQ(m_tabs.tabToolTip(i), cases[i].tip) << i;
+    }
+    // A window saved under a path takes its name from then on.
+    m_tabs.WindowAt(2)->setWindowTitle(folder + "fin.mk1");
+    Settle();
+    EXPECT_EQ(m_tabs.tabText(2), QStringLiteral("fin.mk1"));
+    EXPECT_EQ(m_tabs.tabToolTip(2), folder + "fin.mk1");
 }
 
 // A view with a menu of its own for its tab.

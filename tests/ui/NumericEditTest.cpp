@@ -179,8 +179,22 @@ TEST(NumericEditTest, RangesRefuseWhatTheSettingCannotTakeAndSayTheLimit)
          "'-6' is below 0.01, the smallest value this field takes."},
         {"zero below", Make<CRealEdit>(), 0.01, 100, 0.01, "0",
          "'0' is below 0.01, the smallest value this field takes."},
-        {"not kept", Make<CRealEdit>(), 0.01, 100, 0.01, "1e-9",
+        {"not kept, below the range", Make<CRealEdit>(), 0.01, 100, 0.01, "1e-9",
+         "'1e-9' is below 0.01, the smallest value this field takes."},
+        // One smallest value is named, the one that holds: the range's
+        // lowest where it lies beyond the smallest value kept, else that.
+        {"range from 1", Make<CRealEdit>(), 1, 100, 0.01, "1e-9",
+         "'1e-9' is below 1, the smallest value this field takes."},
+        {"range from 1, negative", Make<CRealEdit>(), 1, 100, 0.01, "-6",
+         "'-6' is below 1, the smallest value this field takes."},
+        {"kept from 0.01 in a range from 0.005", Make<CRealEdit>(), 0.005, 100, 0.01, "0.007",
+         "'0.007' is below 0.01, the smallest value this field takes."},
+        {"kept from 0.01 in a range from 0.005, below both", Make<CRealEdit>(), 0.005, 100, 0.01, "0.001",
+         "'0.001' is below 0.01, the smallest value this field takes."},
+        {"kept from 0.01 in a range from 0", Make<CRealEdit>(), 0, 100, 0.01, "1e-9",
          "'1e-9' is below the smallest value the program keeps (0.01)."},
+        {"kept from 0.01 below a range to -1", Make<CRealEdit>(), -100, -1, 0.01, "-1e-9",
+         "'-1e-9' is above -1, the largest value this field takes."},
         {"above", Make<CRealEdit>(), 0.01, 100, 0.01, "1e3",
          "'1e3' is above 100, the largest value this field takes."},
         {"empty is no 0 here", Make<CRealEdit>(), 0.01, 100, 0, "",
@@ -232,7 +246,7 @@ template <class T, class... Shown> EditFactory Showing(Shown... shown)
 TEST(NumericEditTest, ATypedNumberIsTakenWhereTheFieldCanShowItAsTyped)
 {
     UnitsScope millimetres(CUnitsDialog::unitMillimetres);
-    const std::string finer = "' is finer than this field keeps: it would show as ";
+    const std::string finer = "' is finer than this field keeps: it would be kept as ";
     struct Case {
         const char* name;
         EditFactory make;
@@ -246,7 +260,11 @@ TEST(NumericEditTest, ATypedNumberIsTakenWhereTheFieldCanShowItAsTyped)
         {"six decimals", Showing<CRealEdit>(1.0, 2), "-0.000001", true, "", "-0.000001"},
         {"below the sixth decimal", Showing<CRealEdit>(1.0, 3), "1e-9", true, "'1e-9" + finer + "0.000.", ""},
         {"a seventh decimal", Showing<CRealEdit>(1.0, 3), "12.3456789", true,
-         "'12.3456789" + finer + "12.346.", ""},
+         "'12.3456789" + finer + "12.345679.", ""},
+        {"a seventh decimal after 1/8 in", Showing<CPosRealEdit>(10.0, 2), "3.1750001", true,
+         "'3.1750001" + finer + "3.175.", ""},
+        {"a seventh decimal of a negative number", Showing<CRealEdit>(1.0, 2), "-0.0000004", true,
+         "'-0.0000004" + finer + "0.00.", ""},
         {"just off a short number", Showing<CRealEdit>(1.0, 2), "3.1750000001", true,
          "'3.1750000001" + finer + "3.175.", ""},
         {"other zeros", Showing<CRealEdit>(1.0, 3), "12.500000", true, "", "12.500"},
@@ -322,12 +340,17 @@ TEST(NumericEditTest, MessagesNameTheFieldByItsLabel)
     named->SetFieldName("Tolerance");
     grid->addWidget(new QLabel("Other"), 4, 0);
     grid->addWidget(named, 4, 1);
+    // Blanks that place a label's words are no part of the name.
+    auto* padded = new CIntEdit;
+    grid->addWidget(new QLabel("Formers (without sheeting and spars)     from #\n  :"), 5, 0);
+    grid->addWidget(padded, 5, 1);
     window.show();
     EXPECT_EQ(width->FieldName(), "Width");
     EXPECT_EQ(depth->FieldName(), "Depth");
     EXPECT_EQ(first->FieldName(), "Formers from #");
     EXPECT_EQ(inGroup->FieldName(), "Copies");
     EXPECT_EQ(named->FieldName(), "Tolerance");
+    EXPECT_EQ(padded->FieldName(), "Formers (without sheeting and spars) from #");
 
     width->setText("-6");
     EXPECT_FALSE(CheckNumberFields(&window));

@@ -65,7 +65,7 @@ bool SavePathOfDocument(std::string& path, const char* extension)
     std::error_code error;
     if (std::filesystem::exists(named, error) &&
         AfxMessageBox(FormatC(LoadString(IDS_REPLACE_FILE).c_str(), named.c_str()),
-                      MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+                      MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
         return false;
     path = named;
     return true;

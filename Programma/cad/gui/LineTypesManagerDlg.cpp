@@ -244,7 +244,7 @@ void CLineTypesManagerDlg::OnModify()
 
 void CLineTypesManagerDlg::OnRemove()
 {
-    if (AfxMessageBox(IDS_ARE_YOU_SURE, MB_ICONQUESTION | MB_YESNO) != IDYES)
+    if (AfxMessageBox(IDS_ARE_YOU_SURE, MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) != IDYES)
         return;
     const std::string name = SelectedName(m_global);
     if (name.empty() || Global().Find(name) < 0)
@@ -296,7 +296,7 @@ void CLineTypesManagerDlg::OnDrawingRemove()
     const int uses = CountLineTypeUses(*m_pDrawing, index);
     if (uses > 0) {
         const std::string question = FormatC(LoadString(IDS_REFERENCED).c_str(), uses);
-        if (AfxMessageBox(question, MB_ICONQUESTION | MB_YESNO) != IDYES)
+        if (AfxMessageBox(question, MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) != IDYES)
             return;
     }
     RemoveLineTypeKeepingIndex(*m_pDrawing, index);

@@ -160,7 +160,8 @@ void CViewCad::EraseSelected()
         return;
     bool definitive = false;
     if (n >= 1001)
-        definitive = AfxMessageBox(Counted(IDS_DELETE_DEFINITIVELY, n), MB_YESNO | MB_ICONQUESTION) == IDYES;
+        definitive = AfxMessageBox(Counted(IDS_DELETE_DEFINITIVELY, n),
+                                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
     {
         CDrawingLock lock(drawing);
         if (definitive) {

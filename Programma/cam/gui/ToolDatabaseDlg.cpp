@@ -392,7 +392,7 @@ void CToolDatabaseDlg::OnDelete()
     QTreeWidgetItem* item = SelectedItem();
     if (!item || item->data(0, kItemValue).toInt() == kRootValue)
         return;
-    if (item->childCount() > 0 && AfxMessageBox(64280, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (item->childCount() > 0 && AfxMessageBox(64280, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
     const int i = IndexAmongSiblings(item);
     CToolList& list = GetTargetList(true);

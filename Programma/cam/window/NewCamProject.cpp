@@ -104,7 +104,9 @@ CStockTexts ConvertStockTexts(double width, double height, double thickness, dou
 CStockTexts FormatStockTexts(double width, double height, double thickness, double tolerance)
 {
     // A size typed with more decimals shows as typed (up to 6, which the
-    // settings keep); others with their usual ones.
+    // settings keep); others with their usual ones. The tolerance has 5 for
+    // inches, without the zeros a value typed with fewer does not need:
+    // 0.005 comes back as 0.005.
     const auto kept = [](double value, int usual) { return FormatDecimalsUpTo(value, usual, 6); };
-    return {kept(width, 3), kept(height, 3), kept(thickness, 3), kept(tolerance, 5)};
+    return {kept(width, 3), kept(height, 3), kept(thickness, 3), WithoutZerosBeyond(kept(tolerance, 5), 3)};
 }

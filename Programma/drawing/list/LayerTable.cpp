@@ -303,7 +303,7 @@ void CLayerTable::Merge(const CLayerTable& other, CDDKCurves* list)
         }
     }
     std::string question = FormatC(LoadString(63294).c_str(), added, updated);
-    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
         RebindLineTypes(list);
     } else {
         backup.SeekToBegin();

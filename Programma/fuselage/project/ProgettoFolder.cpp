@@ -139,14 +139,12 @@ template <class Project> void GeneralFields(CSettingsFile& settings, CSettingsFi
     f.Int("ExpertMode", p.ExpertMode, 0);
     Description(f, p.Descrizione);
     f.Double("LunghezzaMM", p.LunghezzaMM, 150.0, kStoredLengthMM);
-    // No fuselage is taller or wider than it is long: the outlines are fitted
-    // to these sizes. A length no fuselage has is refused when the project is
-    // checked, and the sizes wait as they are for the length to be corrected.
-    const double length = std::fabs(p.LunghezzaMM);
-    const CStoredRange across =
-        length >= CProgetto::kShortestLengthMM ? CStoredRange{-length, length} : kStoredLengthMM;
-    f.Double("AltezzaApproxMM", p.AltezzaApproxMM, 100.0, across);
-    f.Double("LarghezzaApproxMM", p.LarghezzaApproxMM, 10.0, across);
+    // A length no fuselage has, or one shorter than the height or the width,
+    // is refused when the project is checked, and the sizes wait as they are
+    // for it to be corrected: none is cut to the others here, where every
+    // recomputation passes.
+    f.Double("AltezzaApproxMM", p.AltezzaApproxMM, 100.0, kStoredLengthMM);
+    f.Double("LarghezzaApproxMM", p.LarghezzaApproxMM, 10.0, kStoredLengthMM);
 }
 
 template <class Project> void PictureFields(CSettingsFile& settings, CSettingsFields::Direction d, Project& p)
@@ -490,7 +488,7 @@ int CProgetto::ConfirmNameClash()
 {
     if (!NameClashesWithOtherProject())
         return 0;
-    return AfxMessageBox(kOverwriteOther, MB_YESNO | MB_ICONQUESTION) == IDYES ? 0 : 1;
+    return AfxMessageBox(kOverwriteOther, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES ? 0 : 1;
 }
 
 int CProgetto::WriteFolder()

@@ -13,6 +13,8 @@
 #include "drawing/element/Element.h"
 #include "drawing/list/DDKCurves.h"
 
+#include <cmath>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -28,6 +30,8 @@ constexpr int kSheetingSplits = 64607; // "The applied sheeting makes null or sp
 constexpr int kHolesConsume =
     64970; // "The lightening holes leave almost nothing that can be cut of Formers:..."
 constexpr int kLengthTooShort = 64972; // "The Fuselage length %s is not possible: it must be at least %s..."
+constexpr int kLengthBelowSizes =
+    65061; // "The Fuselage length %s is shorter than its height %s or width %s..."
 
 enum Page {
     kGeneral = 0,
@@ -50,6 +54,16 @@ std::string WithText(int id, const std::string& text)
     std::string message = LoadString(id);
     if (const size_t at = message.find("%s"); at != std::string::npos)
         message.replace(at, 2, text);
+    return message;
+}
+
+// The string with each "%s" in turn a length in the display unit.
+std::string WithLengths(int id, std::initializer_list<double> millimetres)
+{
+    std::string message = LoadString(id);
+    for (const double length : millimetres)
+        if (const size_t at = message.find("%s"); at != std::string::npos)
+            message.replace(at, 2, DisplayUnits().FormatValueWithUnit(length, 2, 3));
     return message;
 }
 
@@ -204,7 +218,7 @@ void CProgetto::ComputePage(int index)
 int CProgetto::CheckPageLeaving(int index)
 {
     switch (index) {
-    case kGeneral:
+    case kGeneral: {
         if (CleanProjectName(m_strName).empty()) {
             AfxMessageBox(kNameMissing);
             if (m_pWizardHost)
@@ -218,17 +232,22 @@ int CProgetto::CheckPageLeaving(int index)
         }
         if (m_pWizardHost)
             m_pWizardHost->ApplySizes();
-        if (!(LunghezzaMM >= kShortestLengthMM)) {
-            const CUnitsDialog& units = DisplayUnits();
-            std::string text = WithText(kLengthTooShort, units.FormatValueWithUnit(LunghezzaMM, 2, 3));
-            if (const size_t at = text.find("%s"); at != std::string::npos)
-                text.replace(at, 2, units.FormatValueWithUnit(kShortestLengthMM, 2, 3));
+        const auto refuseLength = [this](const std::string& text) {
             AfxMessageBox(text, MB_ICONINFORMATION);
             if (m_pWizardHost)
                 m_pWizardHost->FocusLengthEdit();
             return 0;
-        }
+        };
+        if (!(LunghezzaMM >= kShortestLengthMM))
+            return refuseLength(WithLengths(kLengthTooShort, {LunghezzaMM, kShortestLengthMM}));
+        // No fuselage is taller or wider than it is long: the outlines are
+        // fitted to these sizes. A length typed short by mistake is told,
+        // and the sizes are kept for it to be corrected.
+        const double height = std::fabs(AltezzaApproxMM), width = std::fabs(LarghezzaApproxMM);
+        if (height > LunghezzaMM || width > LunghezzaMM)
+            return refuseLength(WithLengths(kLengthBelowSizes, {LunghezzaMM, height, width}));
         return 1;
+    }
     case kOutlines: {
         MeasureOutlineSizes();
         if (!CreaCurveRenderedOutlines(1))

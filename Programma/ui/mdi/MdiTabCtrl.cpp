@@ -1,6 +1,7 @@
 #include "ui/mdi/MdiTabCtrl.h"
 
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -15,6 +16,18 @@ namespace {
 
 constexpr int kControlId = 42;
 constexpr int kMaxTitle = 256;
+
+// A window titled with its file's full path shows the file's name on its
+// tab, the path as the tab's tip: paths of one folder differ only at their
+// end, which a narrow tab cuts off.
+void ShowTitle(QTabBar& tabs, int index, const QMdiSubWindow& window)
+{
+    const QString title = window.windowTitle().left(kMaxTitle);
+    const QFileInfo file(title);
+    const bool path = file.isAbsolute() && !file.fileName().isEmpty();
+    tabs.setTabText(index, path ? file.fileName() : title);
+    tabs.setTabToolTip(index, path ? title : QString());
+}
 
 } // namespace
 
@@ -104,7 +117,7 @@ void CMdiTabCtrl::Update()
     for (int i = count() - 1; i >= 0; --i) {
         QMdiSubWindow* window = WindowAt(i);
         if (window && windows.contains(window)) {
-            setTabText(i, window->windowTitle().left(kMaxTitle));
+            ShowTitle(*this, i, *window);
             if (m_bIcons)
                 setTabIcon(i, window->windowIcon());
             if (window == active)
@@ -115,7 +128,8 @@ void CMdiTabCtrl::Update()
         }
     }
     for (QMdiSubWindow* window : windows) {
-        const int i = addTab(window->windowTitle().left(kMaxTitle));
+        const int i = addTab(QString());
+        ShowTitle(*this, i, *window);
         setTabData(i, QVariant::fromValue(window));
         if (m_bIcons)
             setTabIcon(i, window->windowIcon());

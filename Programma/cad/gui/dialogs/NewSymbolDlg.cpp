@@ -72,7 +72,7 @@ void CNewSymbolDlg::OnOK()
     }
     for (int i = 0; i < m_list->count(); ++i)
         if (m_list->item(i)->text().compare(name, Qt::CaseInsensitive) == 0) {
-            if (AfxMessageBox(IDS_NAME_EXISTS, MB_ICONQUESTION | MB_YESNO) != IDYES)
+            if (AfxMessageBox(IDS_NAME_EXISTS, MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) != IDYES)
                 return;
             break;
         }

@@ -180,7 +180,7 @@ bool CToolpathOutputDlg::CheckOutputWritable(const std::string& path)
     std::error_code exists;
     if (path != m_strChosenOutput && std::filesystem::is_regular_file(path, exists) &&
         AfxMessageBox(FormatC(LoadString(IDS_REPLACE_FILE).c_str(), path.c_str()),
-                      MB_YESNO | MB_ICONQUESTION) != IDYES) {
+                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
         m_output->setFocus();
         return false;
     }

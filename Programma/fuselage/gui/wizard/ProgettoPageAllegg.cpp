@@ -299,7 +299,7 @@ void CProgettoPageAllegg::ApplyToFormers(int first, int last)
     bool copy = false;
     if (mode == 2 && source && (first != selected || last != selected) && source->TipoAllegg == 2 &&
         source->m_CustomAlleggs.GetCount() > 0)
-        copy = AfxMessageBox(kCopyQuestion, MB_ICONQUESTION | MB_YESNO) == IDYES;
+        copy = AfxMessageBox(kCopyQuestion, MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) == IDYES;
     CProgressDlg progress(kApplying, this);
     for (int i = first; i <= last; ++i) {
         progress.SetProgress(i - first, last - first + 1);

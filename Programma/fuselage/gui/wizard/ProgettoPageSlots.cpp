@@ -197,7 +197,7 @@ void CProgettoPageSlots::Edit(int index)
 void CProgettoPageSlots::OnDelete()
 {
     const int slot = GetSelectedSlot();
-    if (slot < 0 || AfxMessageBox(kRemoveOne, MB_ICONQUESTION | MB_YESNO) != IDYES)
+    if (slot < 0 || AfxMessageBox(kRemoveOne, MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) != IDYES)
         return;
     CWaitCursor wait;
     DeleteSlot(slot);

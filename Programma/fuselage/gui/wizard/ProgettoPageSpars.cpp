@@ -350,7 +350,7 @@ void CProgettoPageSpars::OnDelete()
     const int row = SelectedRow(m_spars);
     if (row < 0 || row >= m_pProgetto->m_Spars.GetCount())
         return;
-    if (AfxMessageBox(kRemoveOne, MB_ICONQUESTION | MB_YESNO) != IDYES)
+    if (AfxMessageBox(kRemoveOne, MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) != IDYES)
         return;
     CWaitCursor wait;
     PartListDeleteAt(m_pProgetto->m_Spars, row);
@@ -359,7 +359,7 @@ void CProgettoPageSpars::OnDelete()
 
 void CProgettoPageSpars::OnDeleteAll()
 {
-    if (AfxMessageBox(kRemoveAll, MB_ICONQUESTION | MB_YESNO) != IDYES)
+    if (AfxMessageBox(kRemoveAll, MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) != IDYES)
         return;
     CWaitCursor wait;
     m_pProgetto->m_Spars.clear();
