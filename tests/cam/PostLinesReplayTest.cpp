@@ -217,8 +217,13 @@ TEST_F(PostOwnLines, ToolChangesRunWithTheToolInTheHolder)
         {"a move on the line of the change word",
          {"M5", "G0 X[XH] Y[YH] [T] M6", "[S] M3"},
          {"'G0 X15.000 Y30.000 T1 M6'", rapid}},
-        // The machine changes at its T word, or not at all: it is not known where.
-        {"no change word", {"M5", "T[T]", "G0 X[XH] Y[YH]"}, {"'G0 X15.000 Y30.000'", rapid}, false},
+        // T selects, and without M6 the old tool stays in the holder.
+        {"no change word",
+         {"M5", "[T]", "G0 X[XH] Y[YH]"},
+         {"The Toolpath '3 mm on 4' would be cut with the tool T1, not with its own tool T2: the line 'T1 "
+          "M6' "
+          "that the post-processor writes at the start of the program puts that tool in the holder"},
+         false},
         // In the right pocket, where the 3 mm tool went home.
         {"the shipped lines", {"M5", "[T] M6", "[S] M3"}, {}},
         // The machine's zero lies above the stock: the tools change there,

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -80,18 +81,23 @@ inline std::string Rs274MachineAt(double x, double y, double z)
     return text.str();
 }
 
-// Runs rs274 on the program file with a table of thirty 3 mm tools and a
-// parameter file (empty unless given), both written into the folder with
-// the output.
+// Runs rs274 on the program file with a table of tools (number ->
+// diameter in mm; thirty 3 mm tools when none are given) and a parameter
+// file (empty unless given), both written into the folder with the output.
 inline Rs274Output RunRs274(const std::string& program, const std::string& folder,
-                            const std::string& parameters = {})
+                            const std::string& parameters = {}, const std::map<int, double>& toolTable = {})
 {
     const std::string tools = folder + "/tool.tbl", vars = folder + "/machine.var",
                       out = folder + "/canon.txt";
     {
         std::ofstream table(tools);
-        for (int t = 1; t <= 30; ++t)
-            table << "T" << t << " P" << t << " D3.0\n";
+        table.precision(17);
+        if (toolTable.empty())
+            for (int t = 1; t <= 30; ++t)
+                table << "T" << t << " P" << t << " D3.0\n";
+        // The table's diameters are in inches.
+        for (const auto& [number, diameter] : toolTable)
+            table << "T" << number << " P" << number << " D" << diameter / 25.4 << "\n";
         std::ofstream(vars) << parameters;
     }
     std::filesystem::remove(out);
