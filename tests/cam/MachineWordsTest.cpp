@@ -37,12 +37,18 @@ std::string UserPost(const std::vector<std::string>& start, const std::vector<st
     for (const auto& [keyword, lines] :
          {std::pair{"START", &start}, {"TOOLCHANGE", &toolChange}, {"END", &end}}) {
         const bool last = lines == &end;
-        text +=
-            std::string(keyword) + " = \"" + (last ? std::string("(") + kEndBlock + ")" : toolBlock) + "\"\n";
-        for (const std::string& line : *lines)
+        auto add = [&, keyword = keyword](const std::string& line) {
             text += std::string(keyword) + " = \"" + line + "\"\n";
+        };
+        // A tape's start mark stays the file's first line.
+        const bool mark = !lines->empty() && lines->front() == "%";
+        if (mark)
+            add("%");
+        add(last ? std::string("(") + kEndBlock + ")" : toolBlock);
+        for (size_t i = mark ? 1 : 0; i < lines->size(); ++i)
+            add((*lines)[i]);
         if (!last)
-            text += std::string(keyword) + " = \"" + moves + "\"\n";
+            add(moves);
     }
     return text;
 }
@@ -80,7 +86,8 @@ protected:
                 return;
             WriteUnguarded(drawing, con, program);
         } else {
-            ASSERT_EQ(result, EOutputResult::written);
+            ASSERT_EQ(result, EOutputResult::written)
+                << (messages.messages.empty() ? std::string() : messages.messages[0].text);
             EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text;
         }
         if (!Rs274Present())
@@ -192,6 +199,92 @@ TEST_F(MachineWords, StoredDrawingThroughPostsWithWordsOfTheirOwn)
                 d.m_nZOrigin = 0;
             Check(d, c.post, c.refusal, c.replay);
         }
+}
+
+// Words of the post's own lines the program does not follow, or cannot
+// read as the controller does: each refused, naming its line and word.
+TEST_F(MachineWords, WordsNotFollowedAreRefusedByName)
+{
+    const char* notFollowed = "which the program does not follow";
+    const char* unreadable = "which the program cannot read as the machine reads it";
+    const char* afterMove = "after the machine has moved";
+    const struct {
+        std::vector<std::string> start, toolChange;
+        std::string word;
+        const char* why;
+        // The refused line is the tool change's.
+        bool atToolChange = false;
+    } cases[] = {
+        {{"G21 G90 G92 X10 Y0 Z0"}, {}, "G92", notFollowed},
+        {{}, {"G92 X0 Y0 Z0"}, "G92", afterMove, true},
+        {{"G10 L2 P1 X5"}, {}, "G10", notFollowed},
+        {{"G52 X10"}, {}, "G52", notFollowed},
+        {{}, {"G55"}, "G55", afterMove, true},
+        {{"G54"}, {"g59.1"}, "g59.1", afterMove, true},
+        {{"G68 X0 Y0 R30"}, {}, "G68", notFollowed},
+        {{"G51 X0 Y0 Z0 P2"}, {}, "G51", notFollowed},
+        {{"G42 D1"}, {}, "G42", notFollowed},
+        {{"G18"}, {}, "G18", notFollowed},
+        {{"G19"}, {}, "G19", notFollowed},
+        {{"G90.1"}, {}, "G90.1", notFollowed},
+        {{"G93"}, {}, "G93", notFollowed},
+        {{"G81 X60 Y60 Z-5 R2"}, {}, "G81", notFollowed},
+        {{"G38.2 Z-20 F100"}, {}, "G38.2", notFollowed},
+        {{"M61 Q2"}, {}, "M61", notFollowed},
+        {{"M98 P100"}, {}, "M98", notFollowed},
+        {{"G0 A90"}, {}, "A90", notFollowed},
+        {{"O100 CALL"}, {}, "CALL", unreadable},
+        {{"#1 = 5"}, {}, "#", unreadable},
+        {{"G0 X#1"}, {}, "X#1", unreadable},
+        {{"G0 Z--5"}, {}, "Z--5", unreadable},
+        {{"G0 Z5.5.5"}, {}, ".", unreadable},
+        {{"T1.5 M6"}, {}, "T1.5", unreadable},
+        {{"G0 Z20 -5"}, {}, "-", unreadable},
+        {{"/G0 Z20"}, {}, "begins with '/'", ""},
+    };
+    CCamDrawing d;
+    OpenStored("tool_wall.mk2", false, dir.file("copy.mk2"), d);
+    for (const auto& c : cases) {
+        std::vector<std::string> start = kStart, toolChange = kToolChange;
+        start.insert(start.begin() + 1, c.start.begin(), c.start.end());
+        toolChange.insert(toolChange.begin() + 1, c.toolChange.begin(), c.toolChange.end());
+        const std::string& line = c.atToolChange ? c.toolChange[0] : c.start[0];
+        SCOPED_TRACE(line);
+        const std::string where = c.atToolChange ? "at the tool change to the Toolpath 'TP2_profile'"
+                                                 : "at the start of the program";
+        std::vector<std::string> refusal = {"The line '" + line + "' that the post-processor writes " + where,
+                                            c.why};
+        refusal.push_back(*c.why ? "'" + c.word + "'" : c.word);
+        Check(d, UserPost(start, toolChange, kEnd), refusal, false);
+    }
+}
+
+// The words real posts hold that change nothing the program follows, and
+// those it follows as the controller runs them, are written; rs274 runs the
+// whole program, safely.
+TEST_F(MachineWords, WordsRealPostsHoldAreWritten)
+{
+    const std::vector<std::string> start = {"%",
+                                            "(Program for [TOOLPATHNAME]: G0 Z-5 is a comment)",
+                                            "N10 G17 G21 G40 G49 G80 G90 G94 G54 ; G91 G20 too",
+                                            "G61.1 G97 G91.1 G98",
+                                            "G64 P0.01",
+                                            "G92 X0 Y0 Z0",
+                                            "G0 Z20",
+                                            "G0[XH][YH]",
+                                            "G4 P0.5",
+                                            "[T] M06 G43 [T||H]",
+                                            "[S] M3 M8 M48"};
+    const std::vector<std::string> toolChange = {"M5 M9",     "G91 G28 Z0", "G90",     "G53 G0 Z0",
+                                                 "M1",        "M19",        "[T] M6",  "G43",
+                                                 "G00 Z20.0", "[S] M4 M7",  "g0 z 2 0"};
+    const std::vector<std::string> end = {"M5 M9", "G49 G0 Z20", "G28", "M30", "%"};
+    for (bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "saved and reopened" : "as read");
+        CCamDrawing d;
+        OpenStored("tool_wall.mk2", reopened, dir.file("copy.mk2"), d);
+        Check(d, UserPost(start, toolChange, end), {}, true);
+    }
 }
 
 } // namespace

@@ -101,7 +101,7 @@ TEST_F(WrittenMachine, LinesOutsideTheMovesAreRapids)
 // The lines of a tool change as a G-code controller reads them, after a
 // feed to (10, 20, -2): literal words, words the variables write behind a
 // letter, comments, blanks inside numbers, a decimal comma, distance modes,
-// reference moves, lines in one template. An axis the machine cannot know
+// reference moves, lines in one template, a bare number after a number. An axis the machine cannot know
 // afterwards is NaN.
 TEST_F(WrittenMachine, LinesAreReadAsAControllerReadsThem)
 {
@@ -125,6 +125,8 @@ TEST_F(WrittenMachine, LinesAreReadAsAControllerReadsThem)
         {"G0 Z0|G53 G0 Z0", 10, 20, nan},
         {"G53 G0 Z0|G0 X[XH] Y[YH]", 3, 4, nan},
         {"T[T] M6", 10, 20, -2},
+        // A bare number continues the number before it: Z7.000 1 is Z7.0001.
+        {"G0 Z[SZ] [TP]", 10, 20, 7.0001},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
