@@ -179,6 +179,15 @@ TEST_F(MachineWords, StoredDrawingThroughPostsWithWordsOfTheirOwn)
         {"an expression",
          UserPost(kStart, kToolChange, {"M5", "G0 X0 Y0 Z[0-5]", "M2"}),
          {"holds 'Z[0-5]', which the program cannot read"}},
+        // From where the machine stands when the program starts: above the
+        // stock, but not how far.
+        {"relative down from an unknown height",
+         UserPost({"G21 G90 G17", "[T] M6", "G91 G0 Z-5", "G90", "[S] M3"}, kToolChange, kEnd),
+         {"The line 'G91 G0 Z-5' that the post-processor writes at the start of the program moves the "
+          "machine "
+          "down by a relative number from a height the program does not know (where the machine stands when "
+          "the program starts is not known)"},
+         false},
         // The profile runs relative, in the air.
         {"relative distance left in force",
          UserPost(kStart, {"M5", "G91 G28 Z0", "[T] M6", "[S] M3"}, kEnd),

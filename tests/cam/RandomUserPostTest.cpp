@@ -174,6 +174,10 @@ std::vector<std::string> RandomLines(Dice& dice, int which, bool inches)
         maybe(0.02, dice.Pick(std::vector<std::string>{"G92 X10", "G10 L2 P1 X5", "G52 X5", "G18",
                                                        "G68 X0 Y0 R10"}));
         maybe(0.1, "G64 P0.01");
+        if (dice.Chance(0.03)) {
+            lines.push_back("G91 G0 Z-2");
+            lines.push_back("G90");
+        }
     } else if (which == 1) {
         lines.push_back(dice.Chance(0.8) ? "M5" : "M05 M9");
         maybe(0.15, "G91 G28 Z0");
@@ -184,6 +188,10 @@ std::vector<std::string> RandomLines(Dice& dice, int which, bool inches)
         maybe(0.06, "G0 [XH] [YH]");
         maybe(0.03, "G28");
         maybe(0.02, "G55");
+        if (dice.Chance(0.03)) {
+            lines.push_back(dice.Chance(0.5) ? "G91 G0 Z-2" : "G91 G0 X5 Y5");
+            lines.push_back("G90");
+        }
     } else {
         lines.push_back("M5");
         maybe(0.2, "G0 [SZ]");

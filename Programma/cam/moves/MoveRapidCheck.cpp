@@ -37,6 +37,7 @@ enum : int {
     kBlockDelete = 64937,
     kUnknownTool = 64938,
     kOtherLength = 64939,
+    kDownFromUnknown = 64979,
 };
 
 // As fine as the guard judges (0.01 mm): in inches a fourth decimal.
@@ -123,12 +124,16 @@ void ReportRefusedProgram(const CToolpath& toolpath, const SPostRefusal& refusal
                    : FormatC(Places(kLineIntoMaterial, inches).c_str(), refusal.line.c_str(), where.c_str(),
                              refusal.tool.c_str(), refusal.x, refusal.y, refusal.z);
         break;
-    case SPostRefusal::unplaced: {
+    case SPostRefusal::unplaced:
+    case SPostRefusal::downFromUnknown: {
         const std::string cause =
             refusal.cause.empty() ? LoadString(kUnplacedAtStart)
                                   : FormatC(LoadString(kUnplacedAfterLine).c_str(), refusal.cause.c_str());
-        text = FormatC(LoadString(kUnplaced).c_str(), refusal.line.c_str(), where.c_str(), z.c_str(),
-                       cause.c_str());
+        text = refusal.kind == SPostRefusal::unplaced
+                   ? FormatC(LoadString(kUnplaced).c_str(), refusal.line.c_str(), where.c_str(), z.c_str(),
+                             cause.c_str())
+                   : FormatC(LoadString(kDownFromUnknown).c_str(), refusal.line.c_str(), where.c_str(),
+                             cause.c_str());
         break;
     }
     case SPostRefusal::noHeight:

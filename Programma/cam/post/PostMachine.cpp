@@ -259,6 +259,12 @@ void CPostMachine::Follow(const SMachineLine& words, bool fromTemplate, const Mo
     for (int a = 0; a < 3; ++a)
         if (v.given >> a & 1)
             target.v[a] = m_incremental ? start.v[a] + v.value[a] : v.value[a];
+    // Down by a relative number from a height not known: an unknown place
+    // lies above the stock, but not how far.
+    if (m_incremental && (v.given >> kZ & 1) && std::isnan(start.v[kZ]) && Drawing(kZ, v.value[kZ]) < 0) {
+        Refuse(SPostRefusal::downFromUnknown, kUnknown, m_lost[kZ] ? m_cause : std::string_view(), Held());
+        return;
+    }
 
     // The motion: the line's word or the one in force; the writer's where
     // no motion word has been written.

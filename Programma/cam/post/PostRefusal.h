@@ -15,6 +15,8 @@ struct SPostRefusal {
         // The machine's height was never written, and the program means to
         // go below the stock top.
         noHeight,
+        // A relative move down from a height not known (cause as for unplaced).
+        downFromUnknown,
         // A toolpath's moves run with a tool in the holder that is not its own.
         otherTool,
         // A move goes below the stock top with a tool whose size is not known.
