@@ -275,7 +275,9 @@ TEST_F(MachineWords, WordsRealPostsHoldAreWritten)
 {
     const std::vector<std::string> start = {"%",
                                             "(Program for [TOOLPATHNAME]: G0 Z-5 is a comment)",
-                                            "N10 G17 G21 G40 G49 G80 G90 G94 G54 ; G91 G20 too",
+                                            "N10 G17 G21 G40 G49 G80 G90 G94 ; G91 G20 too",
+                                            "G91 G28 Z0",
+                                            "G90 G54",
                                             "G61.1 G97 G91.1 G98",
                                             "G64 P0.01",
                                             "G92 X0 Y0 Z0",

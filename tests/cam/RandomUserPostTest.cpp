@@ -341,6 +341,7 @@ std::string RefusalKind(const std::string& message)
         {"with the length of tool", "another tool's length"},
         {"into the material at rapid feed", "a rapid into the material"},
         {"on a way the program cannot follow", "below the top from an unknown place"},
+        {"down by a relative number", "a relative move down from an unknown height"},
         {"no line has given it a Z", "no Z written"},
     };
     for (const auto& [phrase, kind] : kinds)

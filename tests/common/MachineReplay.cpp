@@ -53,6 +53,15 @@ struct Machine {
 
     explicit Machine(const MachineSetup& s) : setup(s), stock(s.top), at(s.start), held(s.firstTool) {}
 
+    // The stock was set up in the frame in force at the first cut (or, with
+    // none, the first motion); the machine stands at its zero when the
+    // program starts.
+    void SetOrigin()
+    {
+        origin = std::array<double, 3>{g5x[0] + g92[0], g5x[1] + g92[1], g5x[2] + g92[2]};
+        at = {-(*origin)[0] / setup.scale[0], -(*origin)[1] / setup.scale[1], -(*origin)[2] / setup.scale[2]};
+    }
+
     void Fault(const std::string& text)
     {
         if (verdict.faultCount++ < 5)
@@ -243,13 +252,33 @@ std::string MachineParameters(const MachineSetup& setup)
 
 MachineVerdict ReplayMachine(const std::string& canon, const MachineSetup& setup)
 {
-    Machine machine(setup);
     const std::regex call(R"(([A-Z_0-9]+)\((.*)\)\s*$)");
+    std::vector<std::pair<std::string, std::string>> calls;
     std::istringstream lines(canon);
-    for (std::string line; std::getline(lines, line) && machine.verdict.error.empty();) {
+    for (std::string line; std::getline(lines, line);) {
         std::smatch m;
         if (std::regex_search(line, m, call))
-            machine.Call(m[1].str(), m[2].str());
+            calls.emplace_back(m[1].str(), m[2].str());
+    }
+    // The frame of the first cut, from the calls that set units and offsets.
+    Machine frame(setup);
+    for (const auto& [name, arguments] : calls) {
+        if (name == "STRAIGHT_FEED" || name == "ARC_FEED" || name == "STRAIGHT_PROBE") {
+            frame.SetOrigin();
+            break;
+        }
+        if (name == "USE_LENGTH_UNITS" || name == "SET_G5X_OFFSET" || name == "SET_G92_OFFSET")
+            frame.Call(name, arguments);
+    }
+    Machine machine(setup);
+    if (frame.origin) {
+        machine.origin = frame.origin;
+        machine.at = frame.at;
+    }
+    for (const auto& [name, arguments] : calls) {
+        if (!machine.verdict.error.empty())
+            break;
+        machine.Call(name, arguments);
     }
     return machine.verdict;
 }

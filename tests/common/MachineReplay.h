@@ -56,5 +56,6 @@ struct MachineVerdict {
 // reference places at the machine's zero.
 std::string MachineParameters(const MachineSetup& setup);
 
-// The canonical calls of one run replayed on the machine.
+// The canonical calls of one run replayed on the machine. The stock was set
+// up in the frame in force at the first cut.
 MachineVerdict ReplayMachine(const std::string& canon, const MachineSetup& setup);

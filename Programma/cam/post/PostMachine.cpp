@@ -191,11 +191,11 @@ bool CPostMachine::Value(const SMachineLine& words, Word word, bool fromTemplate
 
 bool CPostMachine::FollowModes(const SMachineLine& words, bool absoluteFromVariables)
 {
-    const std::string_view line = LinePiece(m_text, m_lineIndex);
+    auto line = [this] { return LinePiece(m_text, m_lineIndex); };
     if (words.fault != SMachineLine::noFault) {
         RefuseWord(words.fault == SMachineLine::unreadable ? SPostRefusal::unreadable
                                                            : SPostRefusal::notFollowed,
-                   FaultWord(line));
+                   FaultWord(line()));
         return false;
     }
     if (words.blockDelete && words.Acts()) {
@@ -203,19 +203,20 @@ bool CPostMachine::FollowModes(const SMachineLine& words, bool absoluteFromVaria
         return false;
     }
     if (words.units && words.units != (m_inchOutput ? 20 : 21)) {
-        RefuseWord(SPostRefusal::otherUnits, GWord(line, words.units * 10));
+        RefuseWord(SPostRefusal::otherUnits, GWord(line(), words.units * 10));
         return false;
     }
-    // A work offset or origin is the frame the stock was set up in while
-    // nothing has moved; later, it moves every line after it.
+    // A work offset or origin is the frame the stock was set up in while no
+    // line has moved the machine to a place of the program; later, it moves
+    // every line after it.
     if ((words.frame && m_moved && words.frame != m_frame) || (words.origin && m_moved)) {
-        RefuseWord(SPostRefusal::frameAfterMove, GWord(line, words.origin ? 920 : words.frame));
+        RefuseWord(SPostRefusal::frameAfterMove, GWord(line(), words.origin ? 920 : words.frame));
         return false;
     }
     if (words.frame)
         m_frame = words.frame;
     if (words.distance == 91 && !m_incremental)
-        m_incrementalCause.assign(line);
+        m_incrementalCause.assign(line());
     if (words.distance)
         m_incremental = words.distance == 91;
     // The writer's numbers are absolute: read as relative they take the
@@ -316,7 +317,9 @@ void CPostMachine::Follow(const SMachineLine& words, bool fromTemplate, const Mo
         FollowMove(words, kind, clockwise, motion, v, start, target, guard, holder);
     if (m_refusal.kind != SPostRefusal::none)
         return;
-    m_moved = m_moved || moves;
+    // A reference move, or one in machine coordinates, goes where the frame
+    // plays no part.
+    m_moved = m_moved || (moves && !words.reference && !words.machineCoordinates);
     if (words.stop && m_pTool && m_pTool->m_nNumber != m_held) {
         NoteHeldCause();
         TakeTool(m_pTool->m_nNumber, guard);

@@ -169,7 +169,8 @@ private:
     bool m_incremental = false;
     // The line whose G91 is in force.
     std::string m_incrementalCause;
-    // The work offset chosen (ten times its code), and whether any line has moved the machine.
+    // The work offset chosen (ten times its code), and whether any line has
+    // moved the machine to a place of the program.
     uint16_t m_frame = 0;
     bool m_moved = false;
     double m_unitFactor = 1.0;
