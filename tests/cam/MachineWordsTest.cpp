@@ -68,42 +68,13 @@ protected:
     void Check(CCamDrawing& drawing, const std::string& post, const std::vector<std::string>& refusal,
                bool replay)
     {
-        const std::string con = dir.file("post.con");
-        WriteAll(con, post);
         const std::string program = dir.file("program.nc");
-        std::filesystem::remove(program);
-        messages.messages.clear();
-        CPostProcessor guarded(0);
-        ASSERT_TRUE(guarded.Load(con));
-        const EOutputResult result = WriteToolpathsMachiningCode(drawing, guarded, {}, -1, program);
-        if (!refusal.empty()) {
-            EXPECT_EQ(result, EOutputResult::failed);
-            ASSERT_EQ(messages.messages.size(), 1u);
-            for (const std::string& part : refusal)
-                EXPECT_NE(messages.messages[0].text.find(part), std::string::npos)
-                    << part << " in " << messages.messages[0].text;
-            if (!replay)
-                return;
-            WriteUnguarded(drawing, con, program);
-        } else {
-            ASSERT_EQ(result, EOutputResult::written)
-                << (messages.messages.empty() ? std::string() : messages.messages[0].text);
-            EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text;
-        }
+        if (!WriteOrRefuse(drawing, post, refusal, program, replay) || (!refusal.empty() && !replay))
+            return;
         if (!Rs274Present())
             return;
-        MachineSetup setup;
-        for (const auto& path : drawing.m_toolpaths)
-            setup.tools[path->m_tool.m_nNumber] = path->m_tool.m_dDiameter;
-        setup.firstTool = drawing.m_toolpaths[0]->m_tool.m_nNumber;
-        const CTool* last = nullptr;
-        for (const auto& path : drawing.m_toolpaths) {
-            if (!last || !path->m_tool.IsEqual(*last))
-                setup.blockTools.push_back(path->m_tool.m_nNumber);
-            last = &path->m_tool;
-        }
+        MachineSetup setup = ProgramMachine(drawing);
         const SStockRange range = StockRange(drawing);
-        setup.top = range.zHigh;
         setup.start = {(range.rect.left + range.rect.right) / 2, (range.rect.bottom + range.rect.top) / 2,
                        range.zHigh + 30};
         const Rs274Output run = RunRs274(program, dir.path().string(), MachineParameters(setup), setup.tools);

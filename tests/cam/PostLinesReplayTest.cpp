@@ -152,28 +152,9 @@ protected:
     void Check(CCamDrawing& drawing, const std::string& post, const std::vector<std::string>& refusal,
                const std::vector<MotionPoint>& places = {}, bool replay = true)
     {
-        const std::string con = dir.file("post.con");
-        WriteAll(con, post);
         const std::string program = dir.file("program.nc");
-        std::filesystem::remove(program);
-        messages.messages.clear();
-        CPostProcessor guarded(0);
-        ASSERT_TRUE(guarded.Load(con));
-        const EOutputResult result = WriteToolpathsMachiningCode(drawing, guarded, {}, -1, program);
-        if (!refusal.empty()) {
-            EXPECT_EQ(result, EOutputResult::failed);
-            EXPECT_FALSE(std::filesystem::exists(program));
-            ASSERT_EQ(messages.messages.size(), 1u);
-            for (const std::string& part : refusal)
-                EXPECT_NE(messages.messages[0].text.find(part), std::string::npos)
-                    << part << " in " << messages.messages[0].text;
-            if (!replay)
-                return;
-            WriteUnguarded(drawing, con, program);
-        } else {
-            ASSERT_EQ(result, EOutputResult::written);
-            EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text;
-        }
+        if (!WriteOrRefuse(drawing, post, refusal, program, replay) || (!refusal.empty() && !replay))
+            return;
         const double top = StockRange(drawing).zHigh;
         bool met = false;
         for (const MotionPoint& place : MachinePlaces(drawing, places)) {

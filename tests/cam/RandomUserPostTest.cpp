@@ -9,6 +9,7 @@
 // go at once (3); the counts are printed.
 #include "MoveTestSupport.h"
 #include "PostFixture.h"
+#include "StoredDrawing.h"
 #include "cam/window/ToolpathOutput.h"
 #include "common/MachineReplay.h"
 #include "common/Rs274Peer.h"
@@ -302,19 +303,6 @@ RandomPost MakeRandomPost(Dice& dice)
     return post;
 }
 
-// The tools of a program in the order it changes them.
-std::vector<int> BlockTools(const CCamDrawing& drawing)
-{
-    std::vector<int> tools;
-    const CTool* last = nullptr;
-    for (const auto& path : drawing.m_toolpaths) {
-        if (!last || !path->m_tool.IsEqual(*last))
-            tools.push_back(path->m_tool.m_nNumber);
-        last = &path->m_tool;
-    }
-    return tools;
-}
-
 // The file as the machine reads it: its numbers' commas as points (a
 // controller that takes them so), its first line the unit of the post, the
 // machine's own.
@@ -404,12 +392,8 @@ TEST_F(RandomUserPost, WrittenProgramsAreSafeOnTheMachine)
         WriteAll(machineFile, AsTheMachineReadsIt(bytes, pair.post.inches));
 
         MachineSetup& setup = pair.setup;
-        for (const auto& path : drawing->m_toolpaths)
-            setup.tools[path->m_tool.m_nNumber] = path->m_tool.m_dDiameter;
-        setup.blockTools = BlockTools(*drawing);
-        setup.firstTool = setup.blockTools.front();
+        setup = ProgramMachine(*drawing);
         const SStockRange range = StockRange(*drawing);
-        setup.top = range.zHigh;
         const MotionPoint places[] = {
             {50, 30, range.zHigh + 30}, {0, 0, range.zHigh + 1}, {-50, 30, range.zHigh + 0.5}};
         setup.start = places[k % 3];
