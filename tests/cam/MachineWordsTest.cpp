@@ -240,8 +240,8 @@ TEST_F(MachineWords, WordsNotFollowedAreRefusedByName)
 }
 
 // The words real posts hold that change nothing the program follows, and
-// those it follows as the controller runs them, are written; rs274 runs the
-// whole program, safely.
+// those it follows as the controller runs them (a height of eighty
+// decimals too), are written; rs274 runs the whole program, safely.
 TEST_F(MachineWords, WordsRealPostsHoldAreWritten)
 {
     const std::vector<std::string> start = {"%",
@@ -252,7 +252,7 @@ TEST_F(MachineWords, WordsRealPostsHoldAreWritten)
                                             "G61.1 G97 G91.1 G98",
                                             "G64 P0.01",
                                             "G92 X0 Y0 Z0",
-                                            "G0 Z20",
+                                            "G0 Z[ZH|||1.80]",
                                             "G0[XH][YH]",
                                             "G4 P0.5",
                                             "[T] M06 G43 [T||H]",

@@ -249,10 +249,11 @@ int Code10(double value)
 }
 
 // A number as rs274 reads it: sign, digits and one point (or comma),
-// blanks anywhere between. j moves past it.
+// blanks anywhere between. j moves past it. As long as the longest number a
+// format writes: 309 whole digits, the point and 99 decimals.
 bool ReadNumber(std::string_view text, size_t& j, double& value)
 {
-    char digits[64];
+    char digits[420];
     size_t n = 0, k = j;
     bool any = false, point = false;
     if (k < text.size() && (text[k] == '+' || text[k] == '-')) {
