@@ -354,7 +354,7 @@ TEST_F(RandomUserPost, WrittenProgramsAreSafeOnTheMachine)
     const char* countText = std::getenv("TF_RANDOM_POSTS");
     const char* seedText = std::getenv("TF_RANDOM_POSTS_SEED");
     const int pairs = countText ? std::atoi(countText) : 300;
-    Dice dice(seedText ? uint32_t(std::strtoul(seedText, nullptr, 10)) : 116u);
+    Dice dice(seedText ? uint32_t(std::strtoul(seedText, nullptr, 10)) : 7u);
     struct Pair {
         RandomPost post;
         std::shared_ptr<CCamDrawing> drawing;
