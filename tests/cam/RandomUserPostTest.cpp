@@ -240,13 +240,20 @@ RandomPost MakeRandomPost(Dice& dice)
     // millimetre: posts with arcs write enough decimals for that.
     const double arcs = dice.Real(0, 1);
     const int fewest = arcs < 0.75 ? (post.inches ? 4 : 3) : post.inches ? 1 : 0;
+    // The letters written in the templates, the formats without prefix; or,
+    // by mistake, one format of the usual kind without its letter.
+    const bool lettersInTemplates = dice.Chance(0.1);
+    const int unlettered = dice.Chance(0.04) ? dice.Int(0, 8) : -1;
+    int formats = 0;
     // The machine's unit along an axis: a mirror, or a tenth or two millimetres.
     auto format = [&](const char* name, char letter, int axis) {
         const int decimals = dice.Int(fewest, 4);
         const double s = scale == -1 ? (axis == mirrored ? -1 : 1) : scale;
+        const std::string prefix =
+            lettersInTemplates || formats++ == unlettered ? "" : std::string(1, letter);
         char line[96];
-        std::snprintf(line, sizeof line, "FORMAT = [%s||%c|1%c%d%s]\n", name, letter, comma ? ',' : '.',
-                      decimals,
+        std::snprintf(line, sizeof line, "FORMAT = [%s||%s|1%c%d%s]\n", name, prefix.c_str(),
+                      comma ? ',' : '.', decimals,
                       s == 1    ? ""
                       : s == -1 ? "|-1"
                       : s == 10 ? "|10"
@@ -263,19 +270,23 @@ RandomPost MakeRandomPost(Dice& dice)
     const bool numbered = dice.Chance(0.1);
     const std::string n = numbered ? "[N] " : "";
     const std::string rapid = dice.Pick(std::vector<std::string>{"G0 ", "G00 ", "G0", "g0 "});
-    text += "RAPID_RATE_MOVE = \"" + n + rapid + (dice.Chance(0.05) ? "[X] [Y]" : "[X] [Y] [Z]") + "\"\n";
-    text += "RETRACT_MOVE = \"" + n + rapid + "[Z]\"\n";
-    text += "FEED_RATE_MOVE = \"" + n + "G1 [X] [Y] [Z] [F]\"\nPLUNGE_RATE_MOVE = \"" + n + "G1 [Z] [F]\"\n";
+    const std::string x = lettersInTemplates ? "X[X]" : "[X]", y = lettersInTemplates ? "Y[Y]" : "[Y]",
+                      z = lettersInTemplates ? "Z[Z]" : "[Z]", i = lettersInTemplates ? "I[I]" : "[I]",
+                      j = lettersInTemplates ? "J[J]" : "[J]";
+    text += "RAPID_RATE_MOVE = \"" + n + rapid + x + " " + y + (dice.Chance(0.05) ? "" : " " + z) + "\"\n";
+    text += "RETRACT_MOVE = \"" + n + rapid + z + "\"\n";
+    text += "FEED_RATE_MOVE = \"" + n + "G1 " + x + " " + y + " " + z + " [F]\"\nPLUNGE_RATE_MOVE = \"" + n +
+            "G1 " + z + " [F]\"\n";
     // Mirrored, the arcs turn the other way unless swapped.
     const bool swap = scale == -1 && dice.Chance(0.7);
     const char* cw = swap ? "G3" : "G2";
     const char* ccw = swap ? "G2" : "G3";
     if (arcs < 0.7)
-        text += std::string("CW_ARC_MOVE = \"") + n + cw + " [X] [Y] [I] [J] [F]\"\nCCW_ARC_MOVE = \"" + n +
-                ccw + " [X] [Y] [I] [J] [F]\"\n";
+        text += std::string("CW_ARC_MOVE = \"") + n + cw + " " + x + " " + y + " " + i + " " + j +
+                " [F]\"\nCCW_ARC_MOVE = \"" + n + ccw + " " + x + " " + y + " " + i + " " + j + " [F]\"\n";
     else if (arcs < 0.75)
-        text += std::string("CW_ARC_MOVE = \"") + n + cw + " [X] [Y] [Radius] [F]\"\nCCW_ARC_MOVE = \"" + n +
-                ccw + " [X] [Y] [Radius] [F]\"\n";
+        text += std::string("CW_ARC_MOVE = \"") + n + cw + " " + x + " " + y +
+                " [Radius] [F]\"\nCCW_ARC_MOVE = \"" + n + ccw + " " + x + " " + y + " [Radius] [F]\"\n";
     const char* keywords[3] = {"START", "TOOLCHANGE", "END"};
     for (int which = 0; which < 3; ++which) {
         std::vector<std::string> lines = RandomLines(dice, which, post.inches);

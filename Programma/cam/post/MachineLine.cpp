@@ -330,9 +330,6 @@ public:
     {
         bool first = true, origin = false;
         size_t originAt = 0, originEnd = 0;
-        // The letter of the word whose number was read last: a bare number
-        // after it continues that number, as the blanks between do not end it.
-        char last = 0;
         for (size_t i = 0; i < text.size();) {
             const char c = text[i];
             if (IsBlank(c)) {
@@ -352,8 +349,7 @@ public:
             first = false;
             if (c == kSlot) {
                 if (const Slot* slot = TakeSlot())
-                    BareSlot(*slot, last, out);
-                last = 0;
+                    BareSlot(*slot, out);
                 ++i;
                 continue;
             }
@@ -374,7 +370,6 @@ public:
                 if (const Slot* slot = TakeSlot())
                     SlotWord(letter, *slot, out);
                 i = j + 1;
-                last = letter;
                 continue;
             }
             double value = 0;
@@ -392,7 +387,6 @@ public:
                 originEnd = j;
             }
             i = j;
-            last = letter;
         }
         if (origin && !TakeOrigin(out)) {
             out.fault = SMachineLine::notFollowed;
@@ -468,11 +462,10 @@ private:
     }
 
     // A variable's bracket with no letter before it: its prefix writes the
-    // letter. A bare number the machine reads with the number before it;
-    // a place's or an arc's variable after none, or after a G or M word
-    // (which it makes a code the controller stops at), is taken for its own
-    // word, as the writer meant it.
-    void BareSlot(const Slot& slot, char last, SMachineLine& out)
+    // letter. Without one it writes a bare number, which the machine reads
+    // with the number before it ("G1 7.000" is G17) or stops at: only the
+    // written text tells which.
+    void BareSlot(const Slot& slot, SMachineLine& out)
     {
         if (IsPlace(slot.word) ||
             (slot.prefix && std::string_view("XYZ").find(slot.prefix) != std::string_view::npos))
@@ -490,10 +483,7 @@ private:
                 m_flags.readText = true;
             return;
         }
-        if (own && own != 'T' && (!last || last == 'G' || last == 'M'))
-            out.noted[SMachineLine::Index(slot.word)] = slot.word;
-        else
-            m_flags.readText = true;
+        m_flags.readText = true;
     }
 
     // A variable's number after the letter.
