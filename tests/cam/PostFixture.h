@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 // The shipped post-processor file for G-code in millimetres with arcs.
 inline const std::string kArcMmPost =
@@ -57,6 +59,39 @@ protected:
         toolpath.WriteMachiningCode(&list, &post, stockTop, zRef, 0, true, true);
         post.WriteEnd();
         return post.Close();
+    }
+
+    // The drawing's program through the post (its text) into program:
+    // refused with one message that holds each part of refusal, the file not
+    // written, or written without a word (refusal empty); false when not.
+    // A refused program is then written with the guard left out when replay
+    // asks for it, for an independent replay to judge.
+    bool WriteOrRefuse(CCamDrawing& drawing, const std::string& post, const std::vector<std::string>& refusal,
+                       const std::string& program, bool replay)
+    {
+        const std::string con = dir.file("post.con");
+        WriteAll(con, post);
+        std::filesystem::remove(program);
+        messages.messages.clear();
+        CPostProcessor guarded(0);
+        EXPECT_TRUE(guarded.Load(con));
+        const EOutputResult result = WriteToolpathsMachiningCode(drawing, guarded, {}, -1, program);
+        const std::string text = messages.messages.empty() ? std::string() : messages.messages[0].text;
+        if (refusal.empty()) {
+            EXPECT_EQ(result, EOutputResult::written) << text;
+            EXPECT_TRUE(messages.messages.empty()) << text;
+            return result == EOutputResult::written && messages.messages.empty();
+        }
+        bool ok = result == EOutputResult::failed && messages.messages.size() == 1 &&
+                  !std::filesystem::exists(program);
+        EXPECT_TRUE(ok) << "not refused with one message: " << text;
+        for (const std::string& part : refusal) {
+            EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+            ok = ok && text.find(part) != std::string::npos;
+        }
+        if (ok && replay)
+            WriteUnguarded(drawing, con, program);
+        return ok;
     }
 
     // The drawing's program through the post-processor file with the

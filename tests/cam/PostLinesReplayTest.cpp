@@ -152,28 +152,9 @@ protected:
     void Check(CCamDrawing& drawing, const std::string& post, const std::vector<std::string>& refusal,
                const std::vector<MotionPoint>& places = {}, bool replay = true)
     {
-        const std::string con = dir.file("post.con");
-        WriteAll(con, post);
         const std::string program = dir.file("program.nc");
-        std::filesystem::remove(program);
-        messages.messages.clear();
-        CPostProcessor guarded(0);
-        ASSERT_TRUE(guarded.Load(con));
-        const EOutputResult result = WriteToolpathsMachiningCode(drawing, guarded, {}, -1, program);
-        if (!refusal.empty()) {
-            EXPECT_EQ(result, EOutputResult::failed);
-            EXPECT_FALSE(std::filesystem::exists(program));
-            ASSERT_EQ(messages.messages.size(), 1u);
-            for (const std::string& part : refusal)
-                EXPECT_NE(messages.messages[0].text.find(part), std::string::npos)
-                    << part << " in " << messages.messages[0].text;
-            if (!replay)
-                return;
-            WriteUnguarded(drawing, con, program);
-        } else {
-            ASSERT_EQ(result, EOutputResult::written);
-            EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text;
-        }
+        if (!WriteOrRefuse(drawing, post, refusal, program, replay) || (!refusal.empty() && !replay))
+            return;
         const double top = StockRange(drawing).zHigh;
         bool met = false;
         for (const MotionPoint& place : MachinePlaces(drawing, places)) {
@@ -217,8 +198,13 @@ TEST_F(PostOwnLines, ToolChangesRunWithTheToolInTheHolder)
         {"a move on the line of the change word",
          {"M5", "G0 X[XH] Y[YH] [T] M6", "[S] M3"},
          {"'G0 X15.000 Y30.000 T1 M6'", rapid}},
-        // The machine changes at its T word, or not at all: it is not known where.
-        {"no change word", {"M5", "T[T]", "G0 X[XH] Y[YH]"}, {"'G0 X15.000 Y30.000'", rapid}, false},
+        // T selects, and without M6 the old tool stays in the holder.
+        {"no change word",
+         {"M5", "[T]", "G0 X[XH] Y[YH]"},
+         {"The Toolpath '3 mm on 4' would be cut with the tool T1, not with its own tool T2: the line 'T1 "
+          "M6' "
+          "that the post-processor writes at the start of the program puts that tool in the holder"},
+         false},
         // In the right pocket, where the 3 mm tool went home.
         {"the shipped lines", {"M5", "[T] M6", "[S] M3"}, {}},
         // The machine's zero lies above the stock: the tools change there,

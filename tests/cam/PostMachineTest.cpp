@@ -15,6 +15,11 @@ namespace {
 class WrittenMachine : public PostTest
 {};
 
+// The letters the places are written with: a variable without one writes a
+// bare number, which a controller reads with the number before it.
+const std::string kLetters = "FORMAT=[X||X]\nFORMAT=[Y||Y]\nFORMAT=[Z||Z]\n"
+                             "FORMAT=[XH||X]\nFORMAT=[YH||Y]\nFORMAT=[ZH||Z]\n";
+
 // Each post writes a feed to (12.34567, -3.21049) at Z -1.98765 and a rapid
 // to (40.5, 7.25); the machine stands where the text says, in the post's
 // units.
@@ -36,7 +41,7 @@ TEST_F(WrittenMachine, StandsWhereTheTextSays)
          7.25},
         {"scaled ten times", std::string(moves) + "FORMAT=[X||X|1.1|10]", 0, 12.35, -3.210, -1.988, 40.5,
          7.25},
-        {"an inline format", "FEED_RATE_MOVE=G1 [X|||1.0] [Y] [Z]\nRAPID_RATE_MOVE=G0 [X] [Y]\n", 0, 12,
+        {"an inline format", "FEED_RATE_MOVE=G1 [X||X|1.0] [Y] [Z]\nRAPID_RATE_MOVE=G0 [X] [Y]\n", 0, 12,
          -3.210, -1.988, 40.5, 7.25},
         {"rapids that leave X out", "FEED_RATE_MOVE=G1 [X] [Y] [Z]\nRAPID_RATE_MOVE=G0 [Y]\n", 0, 12.346,
          -3.210, -1.988, 12.346, 7.25},
@@ -48,7 +53,7 @@ TEST_F(WrittenMachine, StandsWhereTheTextSays)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CPostProcessor post(c.docInches);
-        ASSERT_TRUE(LoadText(post, Required(c.text)));
+        ASSERT_TRUE(LoadText(post, Required(kLetters + c.text)));
         EXPECT_TRUE(std::isnan(post.Machine().X()));
         post.m_dCurX = post.m_dCurY = 0;
         post.m_dCurZ = -1.98765;
@@ -74,7 +79,7 @@ TEST_F(WrittenMachine, LinesOutsideTheMovesAreRapids)
             SCOPED_TRACE(std::string(keyword) + ", home X " + std::to_string(homeX));
             CPostProcessor post(0);
             ASSERT_TRUE(
-                LoadText(post, Required(std::string(keyword) +
+                LoadText(post, Required(kLetters + keyword +
                                         "=G0 [XH] [YH]\n"
                                         "RAPID_RATE_MOVE=G0 [X] [Y] [Z]\nFEED_RATE_MOVE=G1 [X] [Y] [Z]")));
             ASSERT_TRUE(post.Open(dir.file("moves.nc")));
@@ -101,7 +106,7 @@ TEST_F(WrittenMachine, LinesOutsideTheMovesAreRapids)
 // The lines of a tool change as a G-code controller reads them, after a
 // feed to (10, 20, -2): literal words, words the variables write behind a
 // letter, comments, blanks inside numbers, a decimal comma, distance modes,
-// reference moves, lines in one template. An axis the machine cannot know
+// reference moves, lines in one template, a bare number after a number. An axis the machine cannot know
 // afterwards is NaN.
 TEST_F(WrittenMachine, LinesAreReadAsAControllerReadsThem)
 {
@@ -125,6 +130,11 @@ TEST_F(WrittenMachine, LinesAreReadAsAControllerReadsThem)
         {"G0 Z0|G53 G0 Z0", 10, 20, nan},
         {"G53 G0 Z0|G0 X[XH] Y[YH]", 3, 4, nan},
         {"T[T] M6", 10, 20, -2},
+        // A bare number continues the number before it: Z7.000 1 is Z7.0001.
+        {"G0 Z[SZ] [TP]", 10, 20, 7.0001},
+        // A place without its letter joins the G word's number: G110, which
+        // the machine stops at, not a move to Z 10.
+        {"G1 [ZH]", 10, 20, -2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
@@ -136,7 +146,7 @@ TEST_F(WrittenMachine, LinesAreReadAsAControllerReadsThem)
             start = bar + 1;
         }
         CPostProcessor post(0);
-        ASSERT_TRUE(LoadText(post, Required("FEED_RATE_MOVE=G1 [X] [Y] [Z]\n" + toolChange)));
+        ASSERT_TRUE(LoadText(post, Required("FEED_RATE_MOVE=G1 X[X] Y[Y] Z[Z]\n" + toolChange)));
         CTool tool;
         tool.m_dDiameter = 3;
         post.SetToolpathVariables(0, 0, 10, 5, "A");

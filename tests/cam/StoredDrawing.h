@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cam/window/ToolpathOutput.h"
+#include "common/MachineReplay.h"
 #include "drawing/files/CamDrawing.h"
 
 #include <gtest/gtest.h>
@@ -33,16 +35,36 @@ inline CCamDrawing& AsBuiltOrReopened(CCamDrawing& built, bool reopened, const s
     return out;
 }
 
-// The tool diameters of the toolpaths' main moves in the order a program
-// of them all changes tools.
+// The tools of the toolpaths' main moves in the order a program of them
+// all changes tools.
+inline std::vector<const CTool*> ToolChanges(const CCamDrawing& drawing)
+{
+    std::vector<const CTool*> tools;
+    for (const auto& path : drawing.m_toolpaths)
+        if (tools.empty() || !path->m_tool.IsEqual(*tools.back()))
+            tools.push_back(&path->m_tool);
+    return tools;
+}
+
+// Their diameters.
 inline std::vector<double> ToolChangeDiameters(const CCamDrawing& drawing)
 {
     std::vector<double> diameters;
-    const CTool* current = nullptr;
-    for (const auto& path : drawing.m_toolpaths) {
-        if (!current || !path->m_tool.IsEqual(*current))
-            diameters.push_back(path->m_tool.m_dDiameter);
-        current = &path->m_tool;
-    }
+    for (const CTool* tool : ToolChanges(drawing))
+        diameters.push_back(tool->m_dDiameter);
     return diameters;
+}
+
+// The machine of a program of the drawing's toolpaths for MachineReplay:
+// its tools by number, the first in the holder, each block's, the stock top.
+inline MachineSetup ProgramMachine(const CCamDrawing& drawing)
+{
+    MachineSetup setup;
+    for (const CTool* tool : ToolChanges(drawing)) {
+        setup.tools[tool->m_nNumber] = tool->m_dDiameter;
+        setup.blockTools.push_back(tool->m_nNumber);
+    }
+    setup.firstTool = setup.blockTools.empty() ? 0 : setup.blockTools.front();
+    setup.top = StockRange(drawing).zHigh;
+    return setup;
 }

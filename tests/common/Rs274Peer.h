@@ -8,11 +8,15 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 inline std::string Rs274Root()
 {
@@ -35,19 +39,23 @@ inline bool Rs274Present()
     } while (false)
 
 // Starts rs274 with its own libraries; the arguments follow the program name.
-inline void StartRs274(QProcess& process, const QStringList& arguments)
+// rs274 maps the tool table it loads from a file in the home folder: a run
+// given a home of its own shares it with no other.
+inline void StartRs274(QProcess& process, const QStringList& arguments, const std::string& home = {})
 {
     const std::string root = Rs274Root();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LD_LIBRARY_PATH",
                QString::fromStdString(root + "/usr/lib:" + root + "/usr/lib/x86_64-linux-gnu"));
+    if (!home.empty())
+        env.insert("HOME", QString::fromStdString(home));
     process.setProcessEnvironment(env);
     process.start(QString::fromStdString(root + "/usr/bin/rs274"), arguments);
 }
 
-// rs274 keeps the tool table it loads in one mapping shared by every run on
-// the machine, so runs in parallel test processes read each other's tools:
-// each run takes its turn under this lock.
+// rs274 keeps the tool table it loads in one mapping in the home folder,
+// shared by every run on the machine, so runs in parallel test processes
+// read each other's tools: each run takes its turn under this lock.
 class Rs274Turn
 {
 public:
@@ -80,18 +88,23 @@ inline std::string Rs274MachineAt(double x, double y, double z)
     return text.str();
 }
 
-// Runs rs274 on the program file with a table of thirty 3 mm tools and a
-// parameter file (empty unless given), both written into the folder with
-// the output.
+// Runs rs274 on the program file with a table of tools (number ->
+// diameter in mm; thirty 3 mm tools when none are given) and a parameter
+// file (empty unless given), both written into the folder with the output.
 inline Rs274Output RunRs274(const std::string& program, const std::string& folder,
-                            const std::string& parameters = {})
+                            const std::string& parameters = {}, const std::map<int, double>& toolTable = {})
 {
     const std::string tools = folder + "/tool.tbl", vars = folder + "/machine.var",
                       out = folder + "/canon.txt";
     {
         std::ofstream table(tools);
-        for (int t = 1; t <= 30; ++t)
-            table << "T" << t << " P" << t << " D3.0\n";
+        table.precision(17);
+        if (toolTable.empty())
+            for (int t = 1; t <= 30; ++t)
+                table << "T" << t << " P" << t << " D3.0\n";
+        // The table's diameters are in inches.
+        for (const auto& [number, diameter] : toolTable)
+            table << "T" << number << " P" << number << " D" << diameter / 25.4 << "\n";
         std::ofstream(vars) << parameters;
     }
     std::filesystem::remove(out);
@@ -109,4 +122,55 @@ inline Rs274Output RunRs274(const std::string& program, const std::string& folde
     text << canon.rdbuf();
     result.canon = text.str();
     return result;
+}
+
+// One program for RunRs274Batch: its file, and a folder of its own for the
+// parameters, the output and the tool table's mapping.
+struct Rs274Job {
+    std::string program, folder, parameters;
+};
+
+// Runs rs274 on each job, several at once, each in a home of its own, all
+// with one table of tools (number -> diameter in mm) written into tableFolder.
+inline std::vector<Rs274Output> RunRs274Batch(const std::vector<Rs274Job>& jobs,
+                                              const std::map<int, double>& toolTable,
+                                              const std::string& tableFolder, int parallel)
+{
+    const std::string tools = tableFolder + "/tool.tbl";
+    {
+        std::ofstream table(tools);
+        table.precision(17);
+        for (const auto& [number, diameter] : toolTable)
+            table << "T" << number << " P" << number << " D" << diameter / 25.4 << "\n";
+    }
+    std::vector<Rs274Output> results(jobs.size());
+    for (size_t first = 0; first < jobs.size(); first += size_t(parallel)) {
+        const size_t last = std::min(jobs.size(), first + size_t(parallel));
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (size_t k = first; k < last; ++k) {
+            const Rs274Job& job = jobs[k];
+            std::ofstream(job.folder + "/machine.var") << job.parameters;
+            std::filesystem::remove(job.folder + "/canon.txt");
+            runs.push_back(std::make_unique<QProcess>());
+            StartRs274(*runs.back(),
+                       {"-t", QString::fromStdString(tools), "-v",
+                        QString::fromStdString(job.folder + "/machine.var"), "-g",
+                        QString::fromStdString(job.program),
+                        QString::fromStdString(job.folder + "/canon.txt")},
+                       job.folder);
+        }
+        for (size_t k = first; k < last; ++k) {
+            QProcess& run = *runs[k - first];
+            if (!run.waitForFinished(120000))
+                continue;
+            Rs274Output& out = results[k];
+            out.exitCode = run.exitCode();
+            out.errors = run.readAllStandardError().trimmed().toStdString();
+            std::ifstream canon(jobs[k].folder + "/canon.txt", std::ios::binary);
+            std::ostringstream text;
+            text << canon.rdbuf();
+            out.canon = text.str();
+        }
+    }
+    return results;
 }

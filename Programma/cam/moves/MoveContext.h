@@ -43,6 +43,12 @@ void ReportNotMachinable(const CToolpath& toolpath);
 // machining code was written: a rapid into the material (64982 in the
 // toolpath's moves, 64945 in the post's own lines, with the line), a way
 // below the stock top from or to a place the program cannot know (64923),
-// or moves below the top while no line has given the machine a Z (64926).
-// Places in drawing units.
+// moves below the top while no line has given the machine a Z (64926) or
+// down by a relative number from a height not known (64979), the
+// toolpath cut with another tool than its own (64928), a tool of no known
+// size below the top (64938) or heights measured with another tool's
+// length (64939); or a line's word the program cannot read (64933), does not
+// follow (64934, 64974 after the first move), units other than the post's
+// (64935), the writer's numbers read as relative (64936), a line the
+// machine may skip (64937). Places in drawing units.
 void ReportRefusedProgram(const CToolpath& toolpath, const SPostRefusal& refusal, bool inches);

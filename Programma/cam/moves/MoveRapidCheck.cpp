@@ -1,6 +1,7 @@
 // Tells the user that a program was refused: as its lines would run, the
-// tool would meet the material at rapid feed, or go below the stock top
-// where the program cannot follow it.
+// tool would meet the material at rapid feed, go below the stock top where
+// the program cannot follow it, or cut with another tool than its own; or a
+// line holds a word the program cannot follow.
 #include "cam/moves/MoveContext.h"
 #include "cam/post/PostRefusal.h"
 #include "cam/records/Toolpath.h"
@@ -23,6 +24,20 @@ enum : int {
     kAtStart = 64946,
     kAtToolChange = 64947,
     kAtEnd = 64948,
+    kOtherTool = 64928,
+    kHeldSinceLine = 64929,
+    kHeldSinceStart = 64930,
+    kToolNotInProgram = 64931,
+    kToolUnchosen = 64932,
+    kUnreadable = 64933,
+    kNotFollowed = 64934,
+    kFrameAfterMove = 64974,
+    kOtherUnits = 64935,
+    kRelative = 64936,
+    kBlockDelete = 64937,
+    kUnknownTool = 64938,
+    kOtherLength = 64939,
+    kDownFromUnknown = 64979,
 };
 
 // As fine as the guard judges (0.01 mm): in inches a fourth decimal.
@@ -36,9 +51,9 @@ std::string Places(int id, bool inches)
 }
 
 // Which lines of the program: "at the start of the program", "for the Toolpath 'A'" ...
-std::string Where(const SPostRefusal& refusal, const std::string& toolpath)
+std::string Where(SPostRefusal::Where where, const std::string& toolpath)
 {
-    switch (refusal.where) {
+    switch (where) {
     case SPostRefusal::atStart:
         return LoadString(kAtStart);
     case SPostRefusal::atToolChange:
@@ -51,12 +66,54 @@ std::string Where(const SPostRefusal& refusal, const std::string& toolpath)
     return FormatC(LoadString(kForToolpath).c_str(), toolpath.c_str());
 }
 
+// A tool as the message names it: "'6 mm flat' (T2)", "T2" without a
+// description, or what the machine holds when no tool of the program has
+// its number.
+std::string ToolText(const std::string& description, int number, bool known)
+{
+    if (known)
+        return description.empty() ? FormatC("T%d", number)
+                                   : FormatC("'%s' (T%d)", description.c_str(), number);
+    if (number < 0)
+        return LoadString(kToolUnchosen);
+    return FormatC(LoadString(kToolNotInProgram).c_str(), number);
+}
+
+std::string HeldText(const SPostRefusal& refusal)
+{
+    return ToolText(refusal.heldTool, refusal.heldNumber, refusal.heldKnown);
+}
+
+// The words of a line the program does not follow there, or cannot read.
+std::string WordText(const SPostRefusal& refusal, const std::string& where)
+{
+    const char* line = refusal.line.c_str();
+    const char* word = refusal.word.c_str();
+    switch (refusal.kind) {
+    case SPostRefusal::unreadable:
+        return FormatC(LoadString(kUnreadable).c_str(), line, where.c_str(), word);
+    case SPostRefusal::notFollowed:
+        return FormatC(LoadString(kNotFollowed).c_str(), line, where.c_str(), word);
+    case SPostRefusal::frameAfterMove:
+        return FormatC(LoadString(kFrameAfterMove).c_str(), line, where.c_str(), word);
+    case SPostRefusal::otherUnits:
+        return FormatC(LoadString(kOtherUnits).c_str(), line, where.c_str(), word,
+                       refusal.inchOutput ? "INCH" : "MM");
+    case SPostRefusal::relative:
+        return FormatC(LoadString(kRelative).c_str(), line, where.c_str(), word, refusal.cause.c_str());
+    case SPostRefusal::blockDelete:
+        return FormatC(LoadString(kBlockDelete).c_str(), line, where.c_str());
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 void ReportRefusedProgram(const CToolpath& toolpath, const SPostRefusal& refusal, bool inches)
 {
     const std::string& name = toolpath.m_strName;
-    const std::string where = Where(refusal, name);
+    const std::string where = Where(refusal.where, name);
     const std::string z = FormatC(inches ? "%.4f" : "%.3f", refusal.z);
     std::string text;
     switch (refusal.kind) {
@@ -67,16 +124,46 @@ void ReportRefusedProgram(const CToolpath& toolpath, const SPostRefusal& refusal
                    : FormatC(Places(kLineIntoMaterial, inches).c_str(), refusal.line.c_str(), where.c_str(),
                              refusal.tool.c_str(), refusal.x, refusal.y, refusal.z);
         break;
-    case SPostRefusal::unplaced: {
+    case SPostRefusal::unplaced:
+    case SPostRefusal::downFromUnknown: {
         const std::string cause =
             refusal.cause.empty() ? LoadString(kUnplacedAtStart)
                                   : FormatC(LoadString(kUnplacedAfterLine).c_str(), refusal.cause.c_str());
-        text = FormatC(LoadString(kUnplaced).c_str(), refusal.line.c_str(), where.c_str(), z.c_str(),
-                       cause.c_str());
+        text = refusal.kind == SPostRefusal::unplaced
+                   ? FormatC(LoadString(kUnplaced).c_str(), refusal.line.c_str(), where.c_str(), z.c_str(),
+                             cause.c_str())
+                   : FormatC(LoadString(kDownFromUnknown).c_str(), refusal.line.c_str(), where.c_str(),
+                             cause.c_str());
         break;
     }
     case SPostRefusal::noHeight:
         text = FormatC(LoadString(kNoHeight).c_str(), refusal.line.c_str(), where.c_str(), z.c_str());
+        break;
+    case SPostRefusal::otherTool: {
+        const std::string held = refusal.cause.empty()
+                                     ? LoadString(kHeldSinceStart)
+                                     : FormatC(LoadString(kHeldSinceLine).c_str(), refusal.cause.c_str(),
+                                               Where(refusal.causeWhere, refusal.causeToolpath).c_str());
+        text = FormatC(LoadString(kOtherTool).c_str(), name.c_str(), HeldText(refusal).c_str(),
+                       ToolText(refusal.ownTool, refusal.ownNumber, true).c_str(), held.c_str());
+        break;
+    }
+    case SPostRefusal::unknownTool:
+        text = FormatC(LoadString(kUnknownTool).c_str(), refusal.line.c_str(), where.c_str(), z.c_str(),
+                       HeldText(refusal).c_str());
+        break;
+    case SPostRefusal::otherLength:
+        text = FormatC(LoadString(kOtherLength).c_str(), refusal.line.c_str(), where.c_str(),
+                       refusal.lengthNumber, refusal.word.c_str(), refusal.cause.c_str(),
+                       HeldText(refusal).c_str());
+        break;
+    case SPostRefusal::unreadable:
+    case SPostRefusal::notFollowed:
+    case SPostRefusal::frameAfterMove:
+    case SPostRefusal::otherUnits:
+    case SPostRefusal::relative:
+    case SPostRefusal::blockDelete:
+        text = WordText(refusal, where);
         break;
     case SPostRefusal::none:
         return;

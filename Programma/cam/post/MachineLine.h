@@ -7,15 +7,17 @@
 class CPostVariableMap;
 
 // The words of a line that place the machine: X, Y, Z, the arc centre
-// relative to the start (I, J) or absolute (IA, JA), the arc radius.
-enum class EMachineWord : uint8_t { none, x, y, z, i, j, ia, ja, radius };
+// relative to the start (I, J) or absolute (IA, JA), the arc radius; and
+// those that name a tool: the one T selects, the one whose length H applies.
+enum class EMachineWord : uint8_t { none, x, y, z, i, j, ia, ja, radius, tool, length };
 
 // What one line of machining code tells a G-code controller, from its
 // words: a letter and a number each, blanks allowed between and inside (as
-// rs274 reads them), a decimal comma taken for a point, comments in
-// parentheses or after ';' left unread. Only the words that move the
-// machine or change how it moves are kept; a controller of another
-// language gives none of them.
+// rs274 reads them, so that digits after a number's blanks continue it), a
+// decimal comma taken for a point, comments in parentheses or after ';'
+// left unread. The words that move the machine, name its tool or change
+// how it reads the numbers are kept; words known to do neither pass; any
+// other word, and any number that is not a plain one, is the line's fault.
 struct SMachineLine {
     // The motion word: 0 to 3 for G0 to G3, kCancelMotion for G80, -1 none.
     static constexpr int8_t kCancelMotion = 80;
@@ -26,35 +28,71 @@ struct SMachineLine {
     bool machineCoordinates = false;
     // 90 absolute, 91 incremental, 0 not given.
     uint8_t distance = 0;
-    // M6: the tool in the holder changes.
+    // M6: the tool selected goes into the holder.
     bool toolChange = false;
+    // M0, M1, M60: the machine waits for the operator, who may change the
+    // tool by hand.
+    bool stop = false;
+    // 20 inches, 21 millimetres, 0 not given.
+    uint8_t units = 0;
+    // G54 to G59.3 as 540 to 593 (ten times the code); 0 none.
+    uint16_t frame = 0;
+    // G92 with every number 0: the origin is where the machine stands.
+    bool origin = false;
+    // G43: heights measured with the tool length H names (the held tool's
+    // without H); G49: with none.
+    enum Length : uint8_t { lengthKept, lengthOn, lengthOff } length = lengthKept;
+    // Begins with '/': the machine runs it or skips it by a switch of its own.
+    bool blockDelete = false;
+    // The first word the program cannot follow: one whose number is no
+    // plain number, or text that is no word (unreadable); or one that moves
+    // the machine, or changes where or how it reads the numbers, in a way
+    // the program does not follow (notFollowed).
+    enum Fault : uint8_t { noFault, unreadable, notFollowed } fault = noFault;
 
-    // The numbers the line gives, by EMachineWord (X, Y, Z, I, J, IA,
-    // JA, R): literal ones, and the words whose number a variable writes,
+    // The numbers the line gives, by EMachineWord (X, Y, Z, I, J, IA, JA,
+    // R, T, H): literal ones, and the words whose number a variable writes,
     // with the word of that variable ("Y[X]" takes X's number for Y).
-    static constexpr int kWords = 8;
+    static constexpr int kWords = 10;
     double literal[kWords] = {};
-    uint8_t literals = 0;
+    uint16_t literals = 0;
     EMachineWord noted[kWords] = {};
     // Bit per word the line gives, either way.
-    uint8_t given = 0;
+    uint16_t given = 0;
 
     static int Index(EMachineWord word) { return int(word) - int(EMachineWord::x); }
+    static constexpr uint16_t kPlaces = 7;
+    static constexpr uint16_t kArcWords = 0xf8;
+    static constexpr uint16_t Bit(EMachineWord word) { return uint16_t(1u << (int(word) - 1)); }
+    // Whether the machine does anything with the line (block delete matters).
+    bool Acts() const
+    {
+        return motion >= 0 || reference || machineCoordinates || distance || toolChange || stop || units ||
+               frame || origin || length != lengthKept || given;
+    }
 };
 
 // The machine lines of a template as the writer will expand it, read once:
 // its own text with every variable's bracket as a slot whose number the
 // variable notes when it is written. Where a variable writes what the slots
-// cannot say (a number after an axis letter from a variable that is no
-// machine word, such as "Z[SZ]"; a text outside comments; a prefix naming
-// another axis), only the written text tells what the machine does.
+// cannot say (a number after a letter from a variable that is no word of
+// that letter, such as "Z[SZ]"; a text outside comments; a prefix naming
+// another letter; a bare number that continues the number before it), only
+// the written text tells what the machine does.
 struct STemplateLines {
     std::vector<SMachineLine> lines;
     bool readWrittenText = false;
-    // Some line holds M6.
-    bool toolChange = false;
+    // A variable writes a place's number (X, Y, Z or one read as them): the
+    // writer's absolute numbers.
+    bool placesFromVariables = false;
 };
 STemplateLines ReadTemplateLines(std::string_view line, CPostVariableMap& variables);
 
 // The machine lines of written text, split at its line ends.
 void ReadWrittenLines(std::string_view text, std::vector<SMachineLine>& out);
+
+// The word of a written line that makes its fault (as ReadWrittenLines
+// finds it), or the first G word of the code (ten times it: 920 for G92)
+// or of the kind: units (20, 21), frames (540 to 593), distance (91).
+std::string_view FaultWord(std::string_view line);
+std::string_view GWord(std::string_view line, int code10);

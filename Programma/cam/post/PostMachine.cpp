@@ -53,9 +53,9 @@ CPostMachine::Word CPostMachine::WordOf(const std::string& name)
     const struct {
         const char* name;
         Word word;
-    } words[] = {{"X", Word::x},   {"XH", Word::x},  {"Y", Word::y},          {"YH", Word::y},
-                 {"Z", Word::z},   {"ZH", Word::z},  {"I", Word::i},          {"J", Word::j},
-                 {"IA", Word::ia}, {"JA", Word::ja}, {"Radius", Word::radius}};
+    } words[] = {{"X", Word::x},   {"XH", Word::x},  {"Y", Word::y},           {"YH", Word::y},
+                 {"Z", Word::z},   {"ZH", Word::z},  {"I", Word::i},           {"J", Word::j},
+                 {"IA", Word::ia}, {"JA", Word::ja}, {"Radius", Word::radius}, {"T", Word::tool}};
     for (const auto& w : words)
         if (strcasecmp(name.c_str(), w.name) == 0)
             return w.word;
@@ -71,6 +71,16 @@ void CPostMachine::Reset()
     m_cause.clear();
     m_motion = -1;
     m_incremental = false;
+    m_incrementalCause.clear();
+    m_frame = 0;
+    m_moved = false;
+    m_tools.clear();
+    m_held = m_selected = kUnchosen;
+    m_heldCause.clear();
+    m_heldWhere = SPostRefusal::atStart;
+    m_length = kNoLength;
+    m_lengthCause.clear();
+    m_guardTool = nullptr;
     m_notedWords = 0;
     m_templates.clear();
     m_lastTemplate = SIZE_MAX;
@@ -78,9 +88,12 @@ void CPostMachine::Reset()
     m_lowestFeed = kNone;
 }
 
-void CPostMachine::SetFrame(double unitFactor, double scaleX, double scaleY, double scaleZ)
+void CPostMachine::SetFrame(double unitFactor, double scaleX, double scaleY, double scaleZ, bool inchOutput,
+                            bool inchDrawing)
 {
     m_unitFactor = unitFactor;
+    m_inchOutput = inchOutput;
+    m_inchDrawing = inchDrawing;
     m_scale[kX] = scaleX;
     m_scale[kY] = scaleY;
     m_scale[kZ] = scaleZ;
@@ -139,13 +152,8 @@ const STemplateLines& CPostMachine::TemplateLines(const std::string& line, CPost
     return cached.lines;
 }
 
-bool CPostMachine::HoldsToolChange(const std::string& line, CPostVariableMap& variables)
-{
-    return !line.empty() && TemplateLines(line, variables).toolChange;
-}
-
 void CPostMachine::EndLine(const std::string& line, std::string_view text, const Motion& motion,
-                           CMaterialGuard& guard, CPostVariableMap& variables, ToolChange* change)
+                           CMaterialGuard& guard, CPostVariableMap& variables)
 {
     if (m_refusal.kind != SPostRefusal::none)
         return;
@@ -155,12 +163,11 @@ void CPostMachine::EndLine(const std::string& line, std::string_view text, const
         ReadWrittenLines(text, m_written);
     const std::vector<SMachineLine>& machineLines = fromTemplate ? lines.lines : m_written;
     m_text = text;
+    m_placesFromVariables = lines.placesFromVariables;
     for (size_t k = 0; k < machineLines.size() && m_refusal.kind == SPostRefusal::none; ++k) {
         m_lineIndex = k;
-        Follow(machineLines[k], fromTemplate, motion, guard, change);
+        Follow(machineLines[k], fromTemplate, motion, guard);
     }
-    if (change)
-        change->lastLine.assign(text);
     m_text = {};
 }
 
@@ -170,7 +177,7 @@ bool CPostMachine::Value(const SMachineLine& words, Word word, bool fromTemplate
     // The written text cannot say whether a centre is relative or absolute:
     // its variable does.
     Word source = words.noted[k];
-    if (!fromTemplate && k >= 3) {
+    if (!fromTemplate && (SMachineLine::kArcWords >> k & 1)) {
         source = word;
     } else if (words.literals >> k & 1) {
         value = words.literal[k];
@@ -182,11 +189,59 @@ bool CPostMachine::Value(const SMachineLine& words, Word word, bool fromTemplate
     return true;
 }
 
-void CPostMachine::Follow(const SMachineLine& words, bool fromTemplate, const Motion& motion,
-                          CMaterialGuard& guard, ToolChange* change)
+bool CPostMachine::FollowModes(const SMachineLine& words, bool absoluteFromVariables)
 {
+    auto line = [this] { return LinePiece(m_text, m_lineIndex); };
+    if (words.fault != SMachineLine::noFault) {
+        RefuseWord(words.fault == SMachineLine::unreadable ? SPostRefusal::unreadable
+                                                           : SPostRefusal::notFollowed,
+                   FaultWord(line()));
+        return false;
+    }
+    if (words.blockDelete && words.Acts()) {
+        RefuseWord(SPostRefusal::blockDelete, "/");
+        return false;
+    }
+    if (words.units && words.units != (m_inchOutput ? 20 : 21)) {
+        RefuseWord(SPostRefusal::otherUnits, GWord(line(), words.units * 10));
+        return false;
+    }
+    // A work offset or origin is the frame the stock was set up in while no
+    // line has moved the machine to a place of the program; later, it moves
+    // every line after it.
+    if ((words.frame && m_moved && words.frame != m_frame) || (words.origin && m_moved)) {
+        RefuseWord(SPostRefusal::frameAfterMove, GWord(line(), words.origin ? 920 : words.frame));
+        return false;
+    }
+    if (words.frame)
+        m_frame = words.frame;
+    if (words.distance == 91 && !m_incremental)
+        m_incrementalCause.assign(line());
     if (words.distance)
         m_incremental = words.distance == 91;
+    // The writer's numbers are absolute: read as relative they take the
+    // machine elsewhere than the program means.
+    if (m_incremental && absoluteFromVariables) {
+        RefuseWord(SPostRefusal::relative, GWord(m_incrementalCause, 910), m_incrementalCause);
+        return false;
+    }
+    return true;
+}
+
+void CPostMachine::Follow(const SMachineLine& words, bool fromTemplate, const Motion& motion,
+                          CMaterialGuard& guard)
+{
+    bool placesFromVariables = false;
+    if (!fromTemplate) {
+        placesFromVariables = m_placesFromVariables && (words.given & SMachineLine::kPlaces);
+    } else {
+        for (int k = 0; k < 3; ++k)
+            placesFromVariables =
+                placesFromVariables || (!(words.literals >> k & 1) && words.noted[k] != Word::none &&
+                                        (m_notedWords >> SMachineLine::Index(words.noted[k]) & 1));
+    }
+    if (!FollowModes(words, placesFromVariables))
+        return;
     if (words.motion >= 0 && words.motion <= 3)
         m_motion = words.motion;
     else if (words.motion == SMachineLine::kCancelMotion)
@@ -194,7 +249,9 @@ void CPostMachine::Follow(const SMachineLine& words, bool fromTemplate, const Mo
 
     LineValues v;
     // The arc's words the written text gives are taken from the variables.
-    for (unsigned m = fromTemplate ? words.given : (words.given & 7u) | (m_notedWords & ~7u); m; m &= m - 1) {
+    const unsigned arcs = SMachineLine::kArcWords;
+    for (unsigned m = fromTemplate ? words.given : (words.given & ~arcs) | (m_notedWords & arcs); m;
+         m &= m - 1) {
         const int k = __builtin_ctz(m);
         if (Value(words, Word(k + 1), fromTemplate, v.value[k]))
             v.given |= 1u << k;
@@ -203,6 +260,12 @@ void CPostMachine::Follow(const SMachineLine& words, bool fromTemplate, const Mo
     for (int a = 0; a < 3; ++a)
         if (v.given >> a & 1)
             target.v[a] = m_incremental ? start.v[a] + v.value[a] : v.value[a];
+    // Down by a relative number from a height not known: an unknown place
+    // lies above the stock, but not how far.
+    if (m_incremental && (v.given >> kZ & 1) && std::isnan(start.v[kZ]) && Drawing(kZ, v.value[kZ]) < 0) {
+        Refuse(SPostRefusal::downFromUnknown, kUnknown, m_lost[kZ] ? m_cause : std::string_view(), Held());
+        return;
+    }
 
     // The motion: the line's word or the one in force; the writer's where
     // no motion word has been written.
@@ -214,34 +277,66 @@ void CPostMachine::Follow(const SMachineLine& words, bool fromTemplate, const Mo
         kind = word == 0 ? Motion::rapid : word == 1 ? Motion::feed : Motion::arc;
         clockwise = (word == 2) != mirrored;
     }
-    const bool circle = kind == Motion::arc && (v.given >> 3) != 0;
+    const bool circle = kind == Motion::arc && (v.given & SMachineLine::kArcWords) != 0;
     // A machine coordinate is a place the program does not know, whatever its number.
     const bool moves = words.reference || (words.machineCoordinates && (v.given & 7)) ||
                        (!(Same(target.v[0], start.v[0]) && Same(target.v[1], start.v[1]) &&
                           Same(target.v[2], start.v[2]))) ||
                        (circle && !words.machineCoordinates);
 
-    // The tool in the holder while the line runs. The new one appears where
-    // the machine stands when it changes: at the change word, or anywhere
-    // along lines that hold none.
-    Holder holder;
-    if (change) {
-        if (!change->done && (!change->ordered || words.toolChange) &&
-            !PlaceTool(*change->to, change->inches, guard, {}))
+    // The tool in the holder while the line runs, as the controller runs
+    // its words: T selects, M6 changes to the tool selected before the
+    // motion, G43 measures with a length after it, a stop comes last. The
+    // new tool appears where the machine stands; moving on the line of its
+    // change word, either may be in the holder.
+    const int heldBefore = m_held;
+    const Holder before = Held();
+    if (v.given & SMachineLine::Bit(Word::tool))
+        m_selected = int(v.value[SMachineLine::Index(Word::tool)]);
+    if (words.toolChange) {
+        NoteHeldCause();
+        if (!TakeTool(m_selected, guard))
             return;
-        holder.inches = change->inches;
-        if (change->done) {
-            holder.tools[0] = change->to;
-        } else if (!change->ordered || (words.toolChange && moves)) {
-            holder.tools[0] = change->from;
-            holder.tools[1] = change->to;
-        } else {
-            holder.tools[0] = words.toolChange ? change->to : change->from;
-        }
-        change->done = change->done || words.toolChange;
     }
-    if (!moves)
+    if (words.length == SMachineLine::lengthOn) {
+        const int k = SMachineLine::Index(Word::length);
+        m_length = v.given >> k & 1 ? int(v.value[k]) : m_held;
+        m_lengthCause.assign(LinePiece(m_text, m_lineIndex));
+    } else if (words.length == SMachineLine::lengthOff) {
+        m_length = kNoLength;
+    }
+    Holder holder = Held();
+    if (words.toolChange && moves && heldBefore != m_held) {
+        holder.tools[1] = before.tools[0];
+        holder.count = 2;
+        holder.unknown = holder.unknown || before.unknown;
+    }
+    if (moves && !CheckHeldTool(words))
         return;
+    if (moves)
+        FollowMove(words, kind, clockwise, motion, v, start, target, guard, holder);
+    if (m_refusal.kind != SPostRefusal::none)
+        return;
+    // A reference move, or one in machine coordinates, goes where the frame
+    // plays no part.
+    m_moved = m_moved || (moves && !words.reference && !words.machineCoordinates);
+    if (words.stop && m_pTool && m_pTool->m_nNumber != m_held) {
+        NoteHeldCause();
+        TakeTool(m_pTool->m_nNumber, guard);
+    }
+}
+
+void CPostMachine::NoteHeldCause()
+{
+    m_heldCause.assign(LinePiece(m_text, m_lineIndex));
+    m_heldWhere = m_where;
+    m_heldToolpath = m_toolpath;
+}
+
+void CPostMachine::FollowMove(const SMachineLine& words, Motion::Kind kind, bool clockwise,
+                              const Motion& motion, const LineValues& v, const Place& start,
+                              const Place& target, CMaterialGuard& guard, const Holder& holder)
+{
     if (words.reference || words.machineCoordinates) {
         FollowReference(words, v.given & 7, start, target, guard, holder);
         return;
@@ -290,36 +385,17 @@ void CPostMachine::FollowReference(const SMachineLine& words, unsigned named, co
     m_cause = LinePiece(m_text, m_lineIndex);
 }
 
-bool CPostMachine::PlaceTool(const CTool& tool, bool inches, CMaterialGuard& guard, std::string_view line)
-{
-    if (m_refusal.kind != SPostRefusal::none)
-        return false;
-    const double x = Drawing(kX, m_at[kX]), y = Drawing(kY, m_at[kY]), z = Drawing(kZ, m_at[kZ]);
-    guard.SetTool(tool, inches);
-    // An unknown place lies above the stock.
-    if (!Finite(x, y, z) || guard.RapidDown(x, y, z))
-        return true;
-    const CMaterialGuard::Fault& at = guard.GetFault();
-    Holder holder;
-    holder.tools[0] = &tool;
-    if (!line.empty()) {
-        m_text = line;
-        m_lineIndex = 0;
-    }
-    Refuse(SPostRefusal::intoMaterial, at.z, {}, holder);
-    m_refusal.x = at.x;
-    m_refusal.y = at.y;
-    return false;
-}
-
 bool CPostMachine::Rapid(const Place& from, const Place& to, CMaterialGuard& guard, const Holder& holder)
 {
     const double x0 = Drawing(kX, from.v[kX]), y0 = Drawing(kY, from.v[kY]), z0 = Drawing(kZ, from.v[kZ]);
     const double x1 = Drawing(kX, to.v[kX]), y1 = Drawing(kY, to.v[kY]), z1 = Drawing(kZ, to.v[kZ]);
-    for (int i = 0; i < (holder.tools[1] ? 2 : 1); ++i) {
+    if (!CheckKnownBelow(holder, std::fmin(z0, z1), guard))
+        return false;
+    for (int i = 0; i < holder.count; ++i) {
         const CTool* tool = holder.tools[i];
-        if (tool)
-            guard.SetTool(*tool, holder.inches);
+        if (!tool)
+            continue;
+        UseTool(*tool, guard);
         if (!guard.RapidMove(x0, y0, z0, x1, y1, z1)) {
             const CMaterialGuard::Fault& at = guard.GetFault();
             Refuse(SPostRefusal::intoMaterial, at.z, {}, holder, tool);
@@ -341,8 +417,13 @@ void CPostMachine::Judge(Motion::Kind kind, bool clockwise, const Motion& motion
         for (double z : {z0, z1})
             if (std::isfinite(z))
                 m_lowestFeed = std::min(m_lowestFeed, z);
-    // With both tools in question, what a feed takes is not known.
-    const bool credit = kind != Motion::rapid && !holder.tools[1];
+    if (!CheckKnownBelow(holder, std::fmin(z0, z1), guard))
+        return;
+    // With both tools in question, or one of no known size, what a feed
+    // takes is not known.
+    const bool credit = kind != Motion::rapid && holder.count == 1 && !holder.unknown;
+    if (credit)
+        UseTool(*holder.tools[0], guard);
     if (!Finite(x0, y0, z0, x1, y1, z1)) {
         // Straight down onto a known place from an unknown height, which lies
         // above the stock: judged all the way down.
@@ -427,8 +508,21 @@ void CPostMachine::Refuse(SPostRefusal::Kind kind, double z, std::string_view ca
     m_refusal.cause = cause;
     m_refusal.z = z;
     if (!tool)
-        tool = holder.tools[1] ? nullptr : holder.tools[0];
+        tool = holder.count > 1 ? nullptr : holder.tools[0];
     if (!tool)
         tool = m_pTool;
     m_refusal.tool = tool ? tool->m_strDescription : std::string();
+    DescribeTools(m_refusal);
+}
+
+void CPostMachine::RefuseWord(SPostRefusal::Kind kind, std::string_view word, std::string_view cause)
+{
+    m_refusal.kind = kind;
+    m_refusal.where = m_where;
+    m_refusal.line = LinePiece(m_text, m_lineIndex);
+    m_refusal.word = word;
+    m_refusal.cause = cause;
+    m_refusal.inchOutput = m_inchOutput;
+    m_refusal.tool = m_pTool ? m_pTool->m_strDescription : std::string();
+    DescribeTools(m_refusal);
 }

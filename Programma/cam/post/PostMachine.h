@@ -2,28 +2,33 @@
 
 #include "cam/post/MachineLine.h"
 #include "cam/post/PostRefusal.h"
+#include "cam/records/Tool.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class CMaterialGuard;
 class CPostVariableMap;
-class CTool;
 
 // The machine as the written lines move it, so that the material guard
 // follows the moves the file gives the machine: each line is read as a
 // G-code controller reads it (its motion word, or the one in force, its
-// distance mode, its reference moves and tool change), its numbers as
-// written: rounded to the post's decimals, in its units, left out where a
-// template leaves them out. The numbers are those of the file; the frame of
-// the drawing is the X, Y and Z variables' own scales, so a negative scale
-// mirrors the machine and its arcs turn the other way. An axis no line has
-// written, or one a reference move took, is unknown (NaN); an unknown place
-// is taken to lie above the stock, and nothing may come down below its top
-// from there but straight down onto a known X and Y.
+// distance mode, its reference moves, the tool it selects and changes to),
+// its numbers as written: rounded to the post's decimals, in its units,
+// left out where a template leaves them out. The numbers are those of the
+// file; the frame of the drawing is the X, Y and Z variables' own scales,
+// so a negative scale mirrors the machine and its arcs turn the other way.
+// An axis no line has written, or one a reference move took, is unknown
+// (NaN); an unknown place is taken to lie above the stock, and nothing may
+// come down below its top from there but straight down onto a known X and
+// Y. A line the program cannot follow as the machine runs it (a word it
+// does not follow or cannot read, units other than the post's, a frame
+// moved after the first move, the writer's numbers read as relative, a
+// toolpath cut with another tool than its own) is the refusal.
 class CPostMachine
 {
 public:
@@ -41,28 +46,28 @@ public:
         double level = kUnknownLevel;
     };
     static const double kUnknownLevel;
+    // The number of the tool in the holder when no T word chose it.
+    static constexpr int kUnchosen = -1;
 
-    // The lines of a tool change: until the change word the old tool is in
-    // the holder, after it the new one; on the line of the change word, or
-    // where the lines hold none, either.
-    struct ToolChange {
-        const CTool* from = nullptr;
-        const CTool* to = nullptr;
-        bool inches = false;
-        bool ordered = false;
-        bool done = false;
-        // The last line written, which names the change.
-        std::string lastLine;
-    };
-
-    // Nothing written yet, no template read.
+    // Nothing written yet, no template read, no tool known.
     void Reset();
-    // Document units to output units, and the scales of X, Y and Z.
-    void SetFrame(double unitFactor, double scaleX, double scaleY, double scaleZ);
-    // The tool the guard judges with outside tool changes.
+    // Document units to output units, the scales of X, Y and Z, and whether
+    // the post writes inches (UNITS) and the drawing is in inches.
+    void SetFrame(double unitFactor, double scaleX, double scaleY, double scaleZ, bool inchOutput,
+                  bool inchDrawing);
+    // A tool of the program, which a line may put in the holder by its
+    // number; the last one told under a number is that number's.
+    void KnowTool(const CTool& tool);
+    // The program starts with the tool in the holder: the operator puts the
+    // first toolpath's tool there, as nothing is known of what the machine
+    // held before.
+    void StartWith(const CTool& tool);
+    // The tool of the lines that follow (the writer's): a toolpath's moves
+    // must run with it in the holder, and a stop lets the operator put it there.
     void SetTool(const CTool* tool) { m_pTool = tool; }
-    // Whose lines follow, for the refusal.
+    // Whose lines follow, and the toolpath they are written for, for the refusal.
     void SetWhere(SPostRefusal::Where where) { m_where = where; }
+    void SetToolpath(const std::string& name) { m_toolpath = name; }
 
     void BeginLine() { m_notedWords = 0; }
     // A number a variable with a machine word wrote, as a reader of its text
@@ -70,22 +75,16 @@ public:
     void Note(Word word, double written, double scale);
     // Follows the line the template was expanded into (text, its line end
     // left out) and hands the guard what it did. A way the program cannot
-    // follow below the stock top is kept as the refusal, as is the guard's
-    // first fault.
+    // follow is kept as the refusal, as is the guard's first fault.
     void EndLine(const std::string& line, std::string_view text, const Motion& motion, CMaterialGuard& guard,
-                 CPostVariableMap& variables, ToolChange* change);
-
-    // Whether the template's lines hold a tool change word.
-    bool HoldsToolChange(const std::string& line, CPostVariableMap& variables);
-    // A tool put into the holder where the machine stands: false, kept as
-    // the refusal naming the line (else the line being followed), when it
-    // stands in material there.
-    bool PlaceTool(const CTool& tool, bool inches, CMaterialGuard& guard, std::string_view line);
+                 CPostVariableMap& variables);
 
     // The place in output units; NaN on an axis not known.
     double X() const { return Output(0); }
     double Y() const { return Output(1); }
     double Z() const { return Output(2); }
+    // The number of the tool in the holder; kUnchosen for one no T word chose.
+    int HeldTool() const { return m_held; }
 
     const SPostRefusal& Refusal() const { return m_refusal; }
     // The lowest level a feed took the tool to since the last call (drawing
@@ -101,16 +100,24 @@ private:
         double value[SMachineLine::kWords] = {};
         unsigned given = 0;
     };
-    // The tools that may be in the holder: the first alone, or both; a null
-    // first is the guard's own.
+    // The tools that may be in the holder: the first alone, or both. A
+    // number no known tool has is held, but has no record (unknown).
     struct Holder {
         const CTool* tools[2] = {nullptr, nullptr};
-        bool inches = false;
+        int count = 1;
+        bool unknown = false;
     };
     const STemplateLines& TemplateLines(const std::string& line, CPostVariableMap& variables);
     bool Value(const SMachineLine& words, Word word, bool fromTemplate, double& value) const;
-    void Follow(const SMachineLine& words, bool fromTemplate, const Motion& motion, CMaterialGuard& guard,
-                ToolChange* change);
+    void Follow(const SMachineLine& words, bool fromTemplate, const Motion& motion, CMaterialGuard& guard);
+    // The words that change how the machine reads the line's numbers, or
+    // the frame they are in: false, with the refusal kept, for one the
+    // program does not follow there.
+    bool FollowModes(const SMachineLine& words, bool absoluteFromVariables);
+    // A line's move, from start to target.
+    void FollowMove(const SMachineLine& words, Motion::Kind kind, bool clockwise, const Motion& motion,
+                    const LineValues& v, const Place& start, const Place& target, CMaterialGuard& guard,
+                    const Holder& holder);
     // A move to a reference place, or in machine coordinates: the named
     // axes (bits X, Y, Z) end where the program cannot know.
     void FollowReference(const SMachineLine& words, unsigned named, const Place& start, const Place& target,
@@ -121,12 +128,37 @@ private:
     bool Rapid(const Place& from, const Place& to, CMaterialGuard& guard, const Holder& holder);
     void Refuse(SPostRefusal::Kind kind, double z, std::string_view cause, const Holder& holder,
                 const CTool* tool = nullptr);
+    // The word of the line being followed the refusal names.
+    void RefuseWord(SPostRefusal::Kind kind, std::string_view word, std::string_view cause = {});
     // The centre the line's arc words give, in the file's numbers, turning
     // as the file says; false for none, or a radius over no chord.
     bool ArcCentre(const LineValues& v, const Place& start, bool clockwise, double& cx, double& cy) const;
     // A file number of the axis in drawing units; NaN for an axis whose scale is 0.
     double Drawing(int axis, double v) const { return v * m_toDrawing[axis]; }
     double Output(int axis) const;
+
+    // The tools (PostMachineTools.cpp). The record of a tool number, null
+    // for none.
+    const CTool* ToolOf(int number) const;
+    Holder Held() const;
+    // The tool of the number goes into the holder where the machine stands
+    // (the line's change word, or the operator at a stop): false, with the
+    // refusal kept, when it stands in material there, or is of no known
+    // size and below the stock top.
+    bool TakeTool(int number, CMaterialGuard& guard);
+    // The moves of a toolpath run with its own tool, and heights with the
+    // length of the tool held: false, with the refusal kept, when not.
+    bool CheckHeldTool(const SMachineLine& words);
+    // A tool of no known size may not go below the stock top: false, with
+    // the refusal kept, when it would (lowest: the move's lowest level in
+    // drawing units, NaN for none known).
+    bool CheckKnownBelow(const Holder& holder, double lowest, const CMaterialGuard& guard);
+    // The line being followed put the tool in the holder.
+    void NoteHeldCause();
+    // Makes the tool the guard's, once.
+    void UseTool(const CTool& tool, CMaterialGuard& guard);
+    // Fills the refusal's held and own tools.
+    void DescribeTools(SPostRefusal& refusal) const;
 
     // The place in the file's numbers; m_lost: unknown since a reference
     // move (m_cause), else since the start.
@@ -135,11 +167,35 @@ private:
     std::string m_cause;
     int8_t m_motion = -1;
     bool m_incremental = false;
+    // The line whose G91 is in force.
+    std::string m_incrementalCause;
+    // The work offset chosen (ten times its code), and whether any line has
+    // moved the machine to a place of the program.
+    uint16_t m_frame = 0;
+    bool m_moved = false;
     double m_unitFactor = 1.0;
     double m_scale[3] = {1.0, 1.0, 1.0};
     double m_toDrawing[3] = {1.0, 1.0, 1.0};
+    bool m_inchOutput = false;
+    bool m_inchDrawing = false;
     const CTool* m_pTool = nullptr;
     SPostRefusal::Where m_where = SPostRefusal::inMoves;
+    std::string m_toolpath;
+
+    // The tools of the program; the tool in the holder, the line that put
+    // it there (none: the start) and whose lines those are; the one a T
+    // word selected; the one whose length heights are measured with (none:
+    // kNoLength) and the line of its G43.
+    std::deque<CTool> m_tools;
+    int m_held = kUnchosen;
+    std::string m_heldCause;
+    SPostRefusal::Where m_heldWhere = SPostRefusal::atStart;
+    std::string m_heldToolpath;
+    int m_selected = kUnchosen;
+    static constexpr int kNoLength = -2;
+    int m_length = kNoLength;
+    std::string m_lengthCause;
+    const CTool* m_guardTool = nullptr;
 
     // The numbers the variables wrote on the line, by word.
     double m_note[SMachineLine::kWords];
@@ -153,8 +209,10 @@ private:
     std::vector<CachedTemplate> m_templates;
     size_t m_lastTemplate = SIZE_MAX;
     std::vector<SMachineLine> m_written;
-    // The text being followed and which of its lines, for the refusal.
+    // The text being followed and which of its lines, for the refusal;
+    // whether its template writes places from variables.
     std::string_view m_text;
+    bool m_placesFromVariables = false;
     size_t m_lineIndex = 0;
 
     SPostRefusal m_refusal;

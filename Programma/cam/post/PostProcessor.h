@@ -60,6 +60,9 @@ public:
     void WriteStart(const CTool& tool);
     // TOOLCHANGE lines, unless the tool equals the current one.
     void ChangeTool(const CTool& tool);
+    // The tools of the program, so that a line that puts one in the holder
+    // by its number before its toolpath comes has it judged as that tool.
+    void KnowTools(const std::vector<const CTool*>& tools);
     void RapidMoveXY(double x, double y, bool first);
     void FeedMoveXY(double x, double y, bool first);
     void RapidMoveZ(double z, bool first);
@@ -77,11 +80,13 @@ public:
     void Abort();
     // What the program written since Open has taken out of the stock: every
     // line is followed as the machine will run it, with the numbers it
-    // holds and the tool in the holder, and a rapid that would meet material
-    // is kept as its fault.
+    // holds and the tool in the holder (the first toolpath's at the start,
+    // as the operator loads it), and a rapid that would meet material is
+    // kept as its fault.
     CMaterialGuard& MaterialGuard() { return m_guard; }
     // Why the program written since Open is not safe to run: the guard's
-    // fault, or a move below the stock top the lines do not let it follow.
+    // fault, a move below the stock top the lines do not let it follow, a
+    // word it cannot follow, or a toolpath cut with another tool.
     // The caller then drops the file.
     SPostRefusal Refusal() const;
     bool Refused() const { return m_guard.HasFault() || m_machine.Refusal().kind != SPostRefusal::none; }
@@ -185,7 +190,5 @@ private:
     // written moves it.
     CPostMachine m_machine;
     CPostMachine::Motion m_motion;
-    // The tool change whose lines are being written.
-    CPostMachine::ToolChange* m_pChange = nullptr;
     std::unique_ptr<CAtomicFile> m_pFile;
 };

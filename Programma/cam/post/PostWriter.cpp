@@ -124,7 +124,7 @@ void CPostProcessor::WriteLine(const std::string& line)
         CPostMachine::Motion motion = m_motion;
         if (std::isnan(motion.level) && HasValue(m_dCurZ))
             motion.level = m_dCurZ;
-        m_machine.EndLine(line, text, motion, m_guard, m_variables, m_pChange);
+        m_machine.EndLine(line, text, motion, m_guard, m_variables);
     }
     text += m_strEndOfLine;
     if (m_pFile) {
@@ -154,7 +154,14 @@ void CPostProcessor::WriteLinesOf(const std::vector<std::string>& templates, SPo
 void CPostProcessor::SetMachineFrame()
 {
     m_machine.SetFrame(m_dUnitFactor, m_variables.Get("X", true)->m_dScale,
-                       m_variables.Get("Y", true)->m_dScale, m_variables.Get("Z", true)->m_dScale);
+                       m_variables.Get("Y", true)->m_dScale, m_variables.Get("Z", true)->m_dScale,
+                       m_nUnits == 1, m_bDocInches != 0);
+}
+
+void CPostProcessor::KnowTools(const std::vector<const CTool*>& tools)
+{
+    for (const CTool* tool : tools)
+        m_machine.KnowTool(*tool);
 }
 
 SPostRefusal CPostProcessor::Refusal() const
@@ -194,6 +201,7 @@ void CPostProcessor::SetToolpathVariables(double homeX, double homeY, double hom
     m_variables.SetNumber("SZ", safeZ, true);
     m_variables.SetText("TOOLPATHNAME", name);
     m_variables.SetText("TOOLPATHNAMEU", Upper(name));
+    m_machine.SetToolpath(name);
 }
 
 void CPostProcessor::SetToolVariables(const CTool& tool)
@@ -212,9 +220,9 @@ void CPostProcessor::WriteStart(const CTool& tool)
 {
     SetToolVariables(tool);
     m_currentTool = tool;
-    m_guard.SetTool(tool, m_bDocInches != 0);
-    m_machine.SetTool(&m_currentTool);
     SetMachineFrame();
+    m_machine.StartWith(tool);
+    m_machine.SetTool(&m_currentTool);
     WriteLinesOf(m_startLines, SPostRefusal::atStart);
     auto start = [this](double last, const char* home) {
         const CPostVariable* h = m_variables.Get(home, true);
@@ -231,25 +239,14 @@ void CPostProcessor::ChangeTool(const CTool& tool)
 {
     if (tool.IsEqual(m_currentTool))
         return;
-    // The lines of the change run with the old tool in the holder until
-    // their change word, the new one after it; without one, with either.
-    const CTool from = m_currentTool;
+    // The lines of the change put the tool in the holder by its number, or
+    // stop for the operator to; until then the old one is there.
     m_currentTool = tool;
-    CPostMachine::ToolChange change{&from, &m_currentTool, m_bDocInches != 0, false, false, {}};
-    for (const std::string& line : m_toolChangeLines)
-        change.ordered = change.ordered || (m_bGuarded && m_machine.HoldsToolChange(line, m_variables));
+    m_machine.KnowTool(tool);
+    m_machine.SetTool(&m_currentTool);
     m_variables.CopyValue("TP", "T");
     SetToolVariables(tool);
-    m_pChange = &change;
     WriteLinesOf(m_toolChangeLines, SPostRefusal::atToolChange);
-    m_pChange = nullptr;
-    if (m_bGuarded && !change.ordered) {
-        m_machine.SetWhere(SPostRefusal::atToolChange);
-        m_machine.PlaceTool(tool, m_bDocInches != 0, m_guard, change.lastLine);
-        m_machine.SetWhere(SPostRefusal::inMoves);
-    }
-    m_guard.SetTool(tool, m_bDocInches != 0);
-    m_machine.SetTool(&m_currentTool);
 }
 
 void CPostProcessor::NoteWritten(CPostMachine::Word word, double written, double scale)

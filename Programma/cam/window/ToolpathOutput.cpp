@@ -197,10 +197,15 @@ EOutputResult WriteToolpathsMachiningCode(CCamDrawing& drawing, CPostProcessor& 
                       MB_ICONERROR);
         return EOutputResult::failed;
     }
-    if (!CheckToolNumbers(ProgramToolUses(drawing, chosen, choice)))
+    const std::vector<SToolUse> uses = ProgramToolUses(drawing, chosen, choice);
+    if (!CheckToolNumbers(uses))
         return EOutputResult::failed;
     if (!post.Open(path))
         return EOutputResult::failed;
+    std::vector<const CTool*> tools;
+    for (const SToolUse& use : uses)
+        tools.push_back(use.tool);
+    post.KnowTools(tools);
     post.SetExtentVariables(range.rect.left, range.rect.top, range.rect.right, range.rect.bottom, range.zLow,
                             range.zHigh);
     // Feeds the machine runs below this are told before the file is put in place.
