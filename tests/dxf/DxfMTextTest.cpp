@@ -1,6 +1,6 @@
 // An MTEXT comes in as a text a paragraph, each where ezdxf lays its line:
 // group 50 in degrees, the direction vector winning over it, every
-// attachment point, empty paragraphs spaced but not made, and the same under
+// attachment point, empty paragraphs spaced but not made, inline codes read, and the same under
 // a turned and a stretched insert. Exported, ezdxf reads the same lines.
 #include "DxfExportTestSupport.h"
 #include "DxfTestSupport.h"
@@ -71,7 +71,7 @@ TEST(DxfMText, ParagraphsRotationsAndAttachmentsLieWhereEzdxfReadsThem)
     const std::string script = std::string(kPython) + " " + TF_DXF_TEST_DIR + "/ezdxf_mtext.py ";
     const std::string path = dir.file("mtext.dxf");
     const std::map<std::string, Line> expected = ParseLines(RunCommand(script + "make " + path + " 2>&1"));
-    ASSERT_EQ(expected.size(), 48u);
+    ASSERT_EQ(expected.size(), 50u);
 
     CDDKCurves list;
     ASSERT_TRUE(DxfReadIntoList(path, list, {}));

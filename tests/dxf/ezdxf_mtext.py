@@ -8,13 +8,19 @@
                              the lines of each
   ezdxf_mtext.py texts PATH  prints every TEXT of the file's modelspace,
                              inserts expanded
+  ezdxf_mtext.py plain PATH  reads MTEXT contents, one a line in hex of
+                             their UTF-8, and prints for each the lines of
+                             ezdxf's plain text: their count, then each in
+                             hex ("-" for an empty one), or ERROR when ezdxf
+                             fails on it
 
 A line is printed "text x y angle height": its baseline's reference point
 (left end, centre or right end as the attachment says), its direction in
 degrees and its capitals' height. An MTEXT's lines are those of ezdxf's
-plain text split at paragraphs, laid out as ezdxf's drawing add-on lays
-them (baselines 5/3 of the height apart times the spacing factor) in the
-MTEXT's own UCS; the bottom is taken at the last baseline (the descender
+plain text split at paragraphs (its inline codes read by ezdxf's MTEXT
+parser, a column break a new line), laid out as ezdxf's drawing add-on
+lays them (baselines 5/3 of the height apart times the spacing factor) in
+the MTEXT's own UCS; the bottom is taken at the last baseline (the descender
 ezdxf adds there is a font's). Empty lines are not printed.
 """
 
@@ -22,12 +28,13 @@ import math
 import sys
 
 import ezdxf
+from ezdxf.tools.text import plain_mtext
 
 
 def mtext_lines(m):
     cap = m.dxf.char_height
     spacing = cap * 5.0 / 3.0 * m.dxf.get("line_spacing_factor", 1.0)
-    lines = m.plain_text(split=True)
+    lines = m.plain_text(split=True, fast=False)
     n = len(lines)
     vertical = (m.dxf.get("attachment_point", 1) - 1) // 3
     ucs = m.ucs()
@@ -58,6 +65,8 @@ def make(path):
     # Both given: the direction wins.
     add(msp, "BOTHA\\PBOTHB", (120, 0), 3, rotation=80, text_direction=(0, 1, 0))
     add(msp, "\\PLEADA\\P\\PLEADB", (160, 0), 7)
+    # Inline codes: a stroke, a column break, a stack, a special character.
+    add(msp, "\\LCODES\\l\\NA\\S1/2;B%%c", (200, 0), 4)
     for a in range(1, 10):
         add(msp, "AT%dA\\PAT%dB\\PAT%dC" % (a, a, a), (30 * a, 60), a, rotation=35 * a,
             line_spacing_factor=1.0 + 0.25 * (a % 3))
@@ -93,5 +102,15 @@ def texts(path):
                     text_line(v)
 
 
+def plain(path):
+    for line in open(path):
+        try:
+            lines = plain_mtext(bytes.fromhex(line.strip()).decode("utf-8"), split=True)
+        except Exception:  # ezdxf's parser fails on a stack ending in a backslash
+            print("ERROR")
+            continue
+        print(len(lines), " ".join(p.encode("utf-8").hex() or "-" for p in lines))
+
+
 if __name__ == "__main__":
-    {"make": make, "texts": texts}[sys.argv[1]](sys.argv[2])
+    {"make": make, "texts": texts, "plain": plain}[sys.argv[1]](sys.argv[2])

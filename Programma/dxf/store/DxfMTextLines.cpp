@@ -1,6 +1,6 @@
 #include "dxf/store/DxfMTextLines.h"
 
-#include "dxf/store/DxfTextCodes.h"
+#include "dxf/store/DxfMTextCodes.h"
 
 #include <cmath>
 
@@ -14,7 +14,7 @@ double dxf_mtext_angle(const DxfTextData& d)
 
 std::vector<DxfMTextLine> dxf_mtext_lines(const DxfTextData& d, double capitals)
 {
-    std::vector<std::string> paragraphs = dxf_mtext_paragraphs(dxf_text_codes(d.text));
+    std::vector<std::string> paragraphs = dxf_mtext_paragraphs(d.text);
     const double factor = d.oblique > 0.0 && std::isfinite(d.oblique) ? d.oblique : 1.0;
     const double spacing = capitals * 5.0 / 3.0 * factor;
     const double n = double(paragraphs.size());
