@@ -120,6 +120,9 @@ CTextStyle TextStyleOf(const DxfStore& store, const DxfTextData& d, bool mtext, 
             style.upsideDown = (s->generationFlags & 4) ? 1 : 0;
         }
     }
+    // An MTEXT seen from below shows its glyphs upside down along its lines.
+    if (mtext)
+        style.upsideDown = (d.generationFlags & 4) ? 1 : 0;
     *height = dxf_text_height_to_drawing(capitals, style.face);
     style.height = float(std::clamp(*height, 0.0, double(FLT_MAX)));
     return style;

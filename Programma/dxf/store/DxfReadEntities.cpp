@@ -403,8 +403,10 @@ void ParseMText(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
     static const int16_t kAttachment[9] = {0x300, 0x301, 0x302, 0x200, 0x201, 0x202, 0x100, 0x101, 0x102};
     DxfTextData d;
     std::string raw;
+    bool rotated = false;
     dxf_read_item_groups(file, [&](const DxfPair& p) {
-        if (TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight) || TakePoint(d.insertion, 10, p))
+        if (TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight | kExtrusion) ||
+            TakePoint(d.insertion, 10, p))
             return;
         switch (p.code) {
         case 11:
@@ -425,6 +427,7 @@ void ParseMText(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
             break;
         case 50:
             d.rotation = dxf_real(p.value);
+            rotated = true;
             break;
         case 71: {
             const int32_t a = dxf_int(p.value);
@@ -444,6 +447,16 @@ void ParseMText(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
         }
     });
     d.text = DecodeValue(raw, d.cut);
+    // Its place and direction are the world's, but seen from below its
+    // lines stack the other way and its glyphs are mirrored across them
+    // (upside down); a rotation, given in its own frame, turns the other way
+    // from the world's -x axis.
+    if (h.extrusion.z < 0.0) {
+        d.generationFlags |= 4;
+        if (rotated && d.alignment.x == 0.0 && d.alignment.y == 0.0)
+            d.rotation = 180.0 - d.rotation;
+        h.extrusion.z = 1.0;
+    }
     data = std::move(d);
 }
 
