@@ -398,12 +398,26 @@ bool ImportInsertAt(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, 
     return true;
 }
 
-// The attributes each copy of an array holds at most: the ATTRIBs given and
-// the block's templates.
-uint64_t AttributesOfEachCopy(const CBlockDefinition& definition, const DxfInsertData& d)
+// The attributes each copy of an array keeps (ImportInsertAttributes): the
+// ATTRIBs given on a layer that shows, and the block's constant templates
+// that none of them gives a value.
+uint64_t AttributesOfEachCopy(const DxfImportContext& c, const CBlockDefinition& definition,
+                              const DxfInsertData& d)
 {
-    return uint64_t(d.Attributes().size()) +
-           (definition.content2 ? uint64_t(definition.content2->size()) : 0);
+    uint64_t kept = 0;
+    std::unordered_set<std::string> given;
+    for (const DxfAttribData& a : d.Attributes()) {
+        given.insert(a.tag);
+        DxfEntityHeader own;
+        own.layerId = a.layerId;
+        own.colour = a.colour;
+        kept += LayerShows(c.store, own) ? 1 : 0;
+    }
+    if (definition.content2)
+        for (const CElement* t : *definition.content2)
+            if (const CAttributeData* a = t->GetAttributeData(); a && !t->IsErased() && a->constant == 1)
+                kept += given.count(a->tag) ? 0 : 1;
+    return kept;
 }
 
 // The copies of an INSERT array beyond its first place, each with its
@@ -416,7 +430,7 @@ void ImportArrayCopies(DxfImportContext& c, CDDKCurves& fill, const Attributes& 
     if (places < 2)
         return;
     const uint64_t copies = places - 1;
-    switch (c.bound.Take(copies, AttributesOfEachCopy(definition, d), c.bound.PiecesOf(definition))) {
+    switch (c.bound.Take(copies, AttributesOfEachCopy(c, definition, d), definition)) {
     case DxfImportBound::Stop::Elements:
         c.leftOut.arrayCopiesPastElements = SaturatingAdd(c.leftOut.arrayCopiesPastElements, copies);
         return;
@@ -732,8 +746,9 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
     }
     // What was converted stays, its inserts built; an insert whose built
     // frame its file would not take back (placed beyond the coordinate
-    // limit) is left out.
-    CBlockExpansionBudget expansion(target);
+    // limit) is left out. The copies of arrays were judged by the bound:
+    // their work comes on top of what the drawing's own allows.
+    CBlockExpansionBudget expansion(target, size_t(std::min<uint64_t>(context.bound.Work(), SIZE_MAX)));
     std::unordered_set<const CElement*> unstorable;
     for (CElement* insert : context.inserts) {
         expansion.Expand(*insert);
