@@ -63,6 +63,15 @@ DxfGroups Ellipses(int count)
     return ellipses;
 }
 
+// One LWPOLYLINE of the given vertices.
+DxfGroups Polyline(int vertices)
+{
+    DxfGroups polyline{{0, "LWPOLYLINE"}, {90, std::to_string(vertices)}, {70, "0"}};
+    for (int i = 0; i < vertices; ++i)
+        polyline.insert(polyline.end(), {{10, std::to_string(i % 2)}, {20, std::to_string(i)}});
+    return polyline;
+}
+
 // An INSERT of the block, arrayed columns by rows, with an ATTRIB for each
 // of the tags.
 DxfGroups Array(const std::string& block, int columns, int rows, double spacing, int tags = 0)
@@ -170,6 +179,9 @@ TEST(DxfArrays, CopiesAreMadeWithinOneBoundAndToldByWhatStoppedThem)
         // Few copies of a large block: the pieces they would show.
         {"large block", Drawing(Block("B", Lines(1000)), Array("B", 100, 100, 1000)), 1000 + 1,
          "\n9999" + kPastPieces},
+        // Few pieces, but long: the work of walking them.
+        {"long polylines", Drawing(Block("P", Polyline(4000)), Array("P", 200, 200, 10)), 1 + 1,
+         "\n39999" + kPastPieces},
         // Each copy is charged what it keeps: 63 ATTRIBs overriding 63
         // templates make 64 elements a copy, 4096 copies the bound exactly,
         // one more too many.
