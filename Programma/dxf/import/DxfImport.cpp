@@ -686,12 +686,11 @@ CBlockDefinition* dxf_import_block(DxfImportContext& c, const DxfBlock& block, i
     return definition;
 }
 
-void dxf_import_entity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityView& entity,
-                       int16_t byBlockColour)
+namespace {
+
+void ImportEntity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityView& entity, int16_t byBlockColour)
 {
     const DxfEntityHeader& h = *entity.header;
-    if (h.erased || !dxf_is_store_type(h.type))
-        return;
     if (!LayerShows(c.store, h)) {
         if (c.anonymousDepth == 0)
             ++c.leftOut.hiddenLayer;
@@ -722,6 +721,19 @@ void dxf_import_entity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityVie
         fill.RemoveLast();
         ++c.leftOut.beyondLimit;
     }
+}
+
+} // namespace
+
+void dxf_import_entity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityView& entity,
+                       int16_t byBlockColour)
+{
+    if (entity.header->erased || !dxf_is_store_type(entity.header->type))
+        return;
+    const int before = fill.GetCount();
+    ImportEntity(c, fill, entity, byBlockColour);
+    if (fill.GetCount() > before)
+        ++c.leftOut.kept[dxf_store_type_name(entity.header->type)];
 }
 
 int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& callbacks,
@@ -755,9 +767,12 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
         if (!IsElementStorable(*insert))
             unstorable.insert(insert);
     }
-    if (!unstorable.empty())
-        context.leftOut.beyondLimit +=
+    if (!unstorable.empty()) {
+        const size_t removed =
             size_t(target.RemoveWhere([&](const CElement& e) { return unstorable.count(&e) > 0; }));
+        context.leftOut.beyondLimit += removed;
+        context.leftOut.kept["INSERT"] -= std::min(removed, context.leftOut.kept["INSERT"]);
+    }
     if (leftOut)
         leftOut->Add(context.leftOut);
     if (!cancelled)
