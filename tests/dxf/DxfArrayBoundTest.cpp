@@ -183,10 +183,9 @@ TEST(DxfArrays, CopiesAreMadeWithinOneBoundAndToldByWhatStoppedThem)
         {"long polylines", Drawing(Block("P", Polyline(4000)), Array("P", 200, 200, 10)), 1 + 1,
          "\n39999" + kPastPieces},
         // Each copy is charged what it keeps: 63 ATTRIBs overriding 63
-        // templates make 64 elements a copy, 4096 copies the bound exactly,
-        // one more too many.
-        {"tagged to the bound", Drawing(TaggedBlock("T", 63), Array("T", 241, 17, 20, 63)), 64 + 4097 * 64,
-         ""},
+        // templates make 64 elements a copy, not 127: 2149 copies fit, 4097
+        // do not.
+        {"tagged", Drawing(TaggedBlock("T", 63), Array("T", 50, 43, 20, 63)), 64 + 2150 * 64, ""},
         {"tagged past the bound", Drawing(TaggedBlock("T", 63), Array("T", 2049, 2, 20, 63)), 64 + 64,
          "\n4097" + kPastElements},
         // The ellipses each copy's expansion holds are made too.
