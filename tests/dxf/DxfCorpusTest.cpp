@@ -296,4 +296,6 @@ TEST(DxfCorpus, EveryLibreCadFileImportsAsEzdxfReadsIt)
     }
     std::cout << "DXF corpus: " << files.size() << " files, " << compared << " compared with ezdxf, "
               << rejected << " that ezdxf rejects, " << unknown << " not in the table\n";
+    if (compared == 0)
+        GTEST_SKIP() << "The table was made from another LibreCAD: run ezdxf_librecad.py beside this test";
 }
