@@ -1,5 +1,6 @@
 // An ARC spans what ezdxf's span rule gives its angles (whole turns,
-// near-whole ones, negative and past 360, equal angles spanning nothing)
+// near-whole ones, negative and past 360, equal angles spanning nothing,
+// also seen from below)
 // and comes in as that arc: a circle when its ends meet, else an arc from
 // its start angle whose ends, centre and extents are the exact arc's.
 #include "DxfTestSupport.h"
@@ -29,6 +30,7 @@ constexpr double kPi = 3.14159265358979323846;
 struct ArcCase {
     std::string name;
     double cx, cy, r, start, end;
+    bool below = false; // extrusion (0, 0, -1): its centre and angles seen from below
 };
 
 std::string Number(double v)
@@ -85,6 +87,9 @@ std::vector<ArcCase> Cases()
         {"equal within a billionth", 0, 0, 6, 90, 90 + 5e-8},
         {"equal at 360", 0, 0, 6, 360, 360},
         {"tiny", 0, 0, 6, 10, 10.001},
+        {"whole turn seen from below", 20, 5, 3, 0, 360, true},
+        {"short of a turn seen from below", 20, 5, 3, 100, 99.99, true},
+        {"through 0 seen from below", 20, 5, 3, 350, 10, true},
     };
     std::mt19937 random(117);
     std::uniform_real_distribution<double> angle(-720, 720), unit(0, 1);
@@ -112,7 +117,8 @@ std::string ArcsFile(const std::vector<ArcCase>& cases)
                                          {20, Number(c.cy)},
                                          {40, Number(c.r)},
                                          {50, Number(c.start)},
-                                         {51, Number(c.end)}});
+                                         {51, Number(c.end)},
+                                         {230, c.below ? "-1" : "1"}});
     return DxfText(Join({DxfSection("ENTITIES", entities)}));
 }
 
@@ -157,15 +163,19 @@ TEST(DxfArcs, SpanAsEzdxfAndComeInAsThatArc)
 
     size_t next = 0, spanningNothing = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
-        const ArcCase& c = cases[i];
-        SCOPED_TRACE(c.name + ": " + Number(c.start) + " to " + Number(c.end));
-        EXPECT_EQ(dxf_arc_span(c.start, c.end), spans[i]);
+        const ArcCase& read = cases[i];
+        SCOPED_TRACE(read.name + ": " + Number(read.start) + " to " + Number(read.end));
+        EXPECT_EQ(dxf_arc_span(read.start, read.end), spans[i]);
         if (spans[i] == 0.0) {
             ++spanningNothing;
             continue;
         }
         ASSERT_LT(next, size_t(list.GetCount()));
         CElement& e = *list.GetAt(int(next++));
+        // Seen from below, the same arc runs from its end's mirror.
+        const ArcCase c =
+            read.below ? ArcCase{read.name, -read.cx, read.cy, read.r, 180.0 - read.start - spans[i], 0.0}
+                       : read;
         const double reach = std::max(std::fabs(c.cx), std::fabs(c.cy)) + c.r;
         const double tolerance = 1e-6 * reach;
         const double gap = c.r * (360.0 - spans[i]) * kPi / 180.0;

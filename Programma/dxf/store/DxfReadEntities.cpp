@@ -2,6 +2,7 @@
 // of its entity up to the next code 0, which it gives back.
 
 #include "core/TextEncoding.h"
+#include "dxf/store/DxfArcSpan.h"
 #include "dxf/store/DxfReadParts.h"
 
 #include <algorithm>
@@ -476,9 +477,11 @@ void ParseArc(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
     });
     if (h.extrusion.z < -1e-7) {
         d.centre.x *= h.extrusion.z;
-        const double start = Mirror180(d.startAngle);
+        // Mirrored, the arc runs from its end's mirror by the same span: a
+        // whole turn stays one.
+        const double span = dxf_arc_span(d.startAngle, d.endAngle);
         d.startAngle = Mirror180(d.endAngle);
-        d.endAngle = start;
+        d.endAngle = d.startAngle + span;
         h.extrusion.z = 1.0;
     }
     data = d;
