@@ -259,7 +259,10 @@ bool MakeAttribute(DxfImportContext& c, CElement& e, const DxfAttribData& a)
     d.option1 = (a.flags & 1) ? 1 : 0;
     d.constant = (a.flags & 2) ? 1 : 0;
     d.firstPoint = alignment ? P(a.text.alignment) : P(a.text.insertion);
-    d.angle = a.text.rotation * kDegree;
+    // Brought within a turn first: an angle of 1e20 degrees or more keeps
+    // no fraction in radians, and mapping the attribute into its block's
+    // coordinates then slants its glyphs past drawing.
+    d.angle = std::fmod(a.text.rotation, 360.0) * kDegree;
     d.textHeight = style.height;
     d.alignment = alignment ? alignment : 2;
     d.style = &style;
