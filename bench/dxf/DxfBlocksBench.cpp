@@ -2,7 +2,8 @@
 // two inserts of the block below (the bottom one a line), 20, 30 and 60
 // deep, whose work is bounded for the whole file; N plain inserts of a
 // block of a line and a circle, and of a block of 40 lines, each built and
-// drawn whole; and inserts of a block of texts. Peak memory: run one case
+// drawn whole; inserts of a block of texts; and arrays of a block that holds
+// an array, built whole. Peak memory: run one case
 // under /usr/bin/time -v with --benchmark_filter.
 
 #include "core/MessageService.h"
@@ -113,6 +114,24 @@ std::string TextBlockInserts(int count)
     });
 }
 
+// An n x n array of a block holding a 64 x 64 array of a block of a
+// circle: n * n * 4096 circles, all shown.
+std::string NestedArrays(int n)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("tf_bench_arrays_" + std::to_string(n) + ".dxf")).string();
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return {};
+    std::fprintf(out, "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nC\n10\n0\n20\n0\n");
+    std::fprintf(out, "0\nCIRCLE\n10\n0\n20\n0\n40\n0.3\n0\nENDBLK\n0\nBLOCK\n2\nA\n10\n0\n20\n0\n");
+    std::fprintf(out, "0\nINSERT\n2\nC\n10\n0\n20\n0\n70\n64\n71\n64\n44\n1\n45\n1\n0\nENDBLK\n0\nENDSEC\n");
+    std::fprintf(out, "0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nA\n10\n0\n20\n0\n70\n%d\n71\n%d\n", n, n);
+    std::fprintf(out, "44\n100\n45\n100\n0\nENDSEC\n0\nEOF\n");
+    std::fclose(out);
+    return path;
+}
+
 void Draw(CDDKCurves& list)
 {
     QImage image(200, 200, QImage::Format_RGB32);
@@ -170,6 +189,11 @@ void BM_DxfTextBlockInsertsOpen(benchmark::State& state)
     OpenAndDraw(state, TextBlockInserts(int(state.range(0))));
 }
 
+void BM_DxfNestedArraysOpen(benchmark::State& state)
+{
+    OpenAndDraw(state, NestedArrays(int(state.range(0))));
+}
+
 // The file read and painted as the DXF preview paints it, the whole drawing
 // in a 1000 x 1000 picture.
 void BM_DxfPlainInsertsPaint(benchmark::State& state)
@@ -208,4 +232,5 @@ BENCHMARK(BM_DxfNestedBlocksOpen)->Arg(20)->Arg(30)->Arg(60)->Unit(benchmark::kM
 BENCHMARK(BM_DxfPlainInsertsOpen)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfLines40InsertsOpen)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfTextBlockInsertsOpen)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DxfNestedArraysOpen)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfPlainInsertsPaint)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,9 @@
 // INSERT arrays ask for copies of their block by the billion in a few
-// bytes: an import makes their copies within one bound of the inserts and
-// attributes they make and the pieces those show, tells by which bound what
-// it left out, in counts that do not stop at 32 bits, and makes honest
-// arrays whole.
+// bytes: an import makes their copies within one bound of the elements they
+// make (inserts, the attributes they keep, the pieces their expansions copy)
+// and the pieces those show, tells by which bound what it left out, in
+// counts that do not stop at 32 bits, and makes honest arrays whole, nested
+// ones too.
 #include "DxfTestSupport.h"
 
 #include "common/MessageRecorder.h"
@@ -28,6 +29,15 @@ DxfGroups Block(const std::string& name, const DxfGroups& entities)
     return b;
 }
 
+// Blocks one after another.
+DxfGroups Blocks(std::initializer_list<DxfGroups> blocks)
+{
+    DxfGroups all;
+    for (const DxfGroups& b : blocks)
+        all.insert(all.end(), b.begin(), b.end());
+    return all;
+}
+
 DxfGroups Lines(int count)
 {
     DxfGroups lines;
@@ -35,6 +45,31 @@ DxfGroups Lines(int count)
         lines.insert(lines.end(),
                      {{0, "LINE"}, {10, "0"}, {20, std::to_string(i)}, {11, "1"}, {21, std::to_string(i)}});
     return lines;
+}
+
+// Ellipses, which an insert's expansion copies rather than shares.
+DxfGroups Ellipses(int count)
+{
+    DxfGroups ellipses;
+    for (int i = 0; i < count; ++i)
+        ellipses.insert(ellipses.end(), {{0, "ELLIPSE"},
+                                         {10, std::to_string(i)},
+                                         {20, "0"},
+                                         {11, "0.5"},
+                                         {21, "0"},
+                                         {40, "0.4"},
+                                         {41, "0"},
+                                         {42, "6.283185307179586"}});
+    return ellipses;
+}
+
+// One LWPOLYLINE of the given vertices.
+DxfGroups Polyline(int vertices)
+{
+    DxfGroups polyline{{0, "LWPOLYLINE"}, {90, std::to_string(vertices)}, {70, "0"}};
+    for (int i = 0; i < vertices; ++i)
+        polyline.insert(polyline.end(), {{10, std::to_string(i % 2)}, {20, std::to_string(i)}});
+    return polyline;
 }
 
 // An INSERT of the block, arrayed columns by rows, with an ATTRIB for each
@@ -98,8 +133,8 @@ std::string NestedArrays(int levels, int columns, double spacing)
 }
 
 const std::string kPastElements =
-    " INSERT of arrays not made: with their attributes they would pass the 262144 "
-    "inserts and attributes an import makes of arrays";
+    " INSERT of arrays not made: with their attributes and the pieces of their blocks they copy they would "
+    "pass the 262144 elements an import makes of arrays";
 const std::string kPastPieces = " INSERT of arrays not made: the blocks they place would pass the 8388608 "
                                 "pieces an import shows of arrays";
 
@@ -144,11 +179,33 @@ TEST(DxfArrays, CopiesAreMadeWithinOneBoundAndToldByWhatStoppedThem)
         // Few copies of a large block: the pieces they would show.
         {"large block", Drawing(Block("B", Lines(1000)), Array("B", 100, 100, 1000)), 1000 + 1,
          "\n9999" + kPastPieces},
+        // Few pieces, but long: the work of walking them.
+        {"long polylines", Drawing(Block("P", Polyline(4000)), Array("P", 200, 200, 10)), 1 + 1,
+         "\n39999" + kPastPieces},
+        // Each copy is charged what it keeps: 63 ATTRIBs overriding 63
+        // templates make 64 elements a copy, not 127: 2149 copies fit, 4097
+        // do not.
+        {"tagged", Drawing(TaggedBlock("T", 63), Array("T", 50, 43, 20, 63)), 64 + 2150 * 64, ""},
+        {"tagged past the bound", Drawing(TaggedBlock("T", 63), Array("T", 2049, 2, 20, 63)), 64 + 64,
+         "\n4097" + kPastElements},
+        // The ellipses each copy's expansion holds are made too.
+        {"copied pieces", Drawing(Block("E", Ellipses(32)), Array("E", 100, 100, 40)), 32 + 1,
+         "\n9999" + kPastElements},
         // Honest arrays are made whole: 100 x 100 of 50 lines, 60 x 60 with
         // five attributes each, 400 x 400 of four lines.
         {"grid", Drawing(Block("B", Lines(50)), Array("B", 100, 100, 60)), 50 + 10000, ""},
         {"tagged grid", Drawing(TaggedBlock("T", 5), Array("T", 60, 60, 20, 5)), 6 + 3600 * 6, ""},
         {"wide grid", Drawing(Block("B", Lines(4)), Array("B", 400, 400, 5)), 4 + 160000, ""},
+        // Arrays in arrayed blocks are judged by the bound alone, and built
+        // whole: 8 x 8 of 64 x 64, and one insert of 240 x 240 of 8 lines
+        // (a million units of a walk's work in one insert).
+        {"array of arrays",
+         Drawing(Blocks({Block("L0", Lines(1)), Block("L1", Array("L0", 64, 64, 1))}), Array("L1", 8, 8, 70)),
+         1 + 4096 + 64, ""},
+        {"array in a block",
+         Drawing(Blocks({Block("L0", Lines(8)), Block("L1", Array("L0", 240, 240, 2))}),
+                 DxfGroups{{0, "INSERT"}, {2, "L1"}, {10, "0"}, {20, "0"}}),
+         8 + 57600 + 1, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

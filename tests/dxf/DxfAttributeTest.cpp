@@ -5,6 +5,7 @@
 #include "DxfExportTestSupport.h"
 #include "DxfTestSupport.h"
 
+#include "common/ImageCanvas.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 #include "drawing/annotation/TextLayout.h"
@@ -257,6 +258,12 @@ TEST(DxfAttribute, AttributesBeyondTheCoordinateLimitAreLeftOutAndTold)
          {},
          2,
          0},
+        {"value turned far, of no height",
+         attdef(near),
+         attrib({{10, "1"}, {20, "2"}, {50, "1e30"}}),
+         {},
+         2,
+         0},
         {"template far out", attdef({{10, "-1e308"}, {20, "0"}, {40, "1"}}), attrib(near), {}, 1, 1},
         {"template of a huge height", attdef({{10, "0"}, {20, "0"}, {40, "1e300"}}), attrib(near), {}, 1, 1},
         {"attribute of the drawing far out", attdef(near), attrib(near),
@@ -286,6 +293,9 @@ TEST(DxfAttribute, AttributesBeyondTheCoordinateLimitAreLeftOutAndTold)
         CDDKCurves& list = *drawing.GetCurves();
         EXPECT_EQ(InsertsIn(list), 1u);
         EXPECT_EQ(AttributesHeld(list), c.kept);
+        // What is kept draws.
+        ImageCanvas picture(64, CDoubleRect(-100, 100, 100, -100));
+        picture.Paint([&list](CDrawCanvas& canvas) { list.Draw(canvas); });
         CDoubleRect extents;
         drawing.GetExtents(extents);
         for (double v : {extents.left, extents.top, extents.right, extents.bottom})

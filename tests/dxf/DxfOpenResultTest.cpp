@@ -11,7 +11,9 @@
 // of their blocks by the texts' boxes placed, not boxed again: the frames
 // moved by a rounding (up to 3e-14 here); and again when a placed spline's
 // extremes were measured before its translation and remembered (values
-// moved by at most 1e-12).
+// moved by at most 1e-12); and again when an ARC's segment was made from its
+// centre, radius and angles rather than through three points (ends moved by
+// at most 3e-14, bulges by 2.4e-13 of themselves).
 
 #include "common/ListPicture.h"
 #include "common/MessageRecorder.h"
@@ -83,8 +85,8 @@ TEST(DxfOpenResult, ElementsAndPixelsStayAsTheyWere)
         const char* told = "";
     };
     const Case cases[] = {
-        {"mixed_grid.dxf", 0xed2db82fdd95d32d, 0x641c45aefecb7cfe},
-        {"every_kind.dxf", 0x738a29c9c74b50c8, 0xa19c11b246eadf77, "2 on a layer that is off or frozen\n"},
+        {"mixed_grid.dxf", 0xff414a34ea1be255, 0x641c45aefecb7cfe},
+        {"every_kind.dxf", 0x3cceaa546520806a, 0xa19c11b246eadf77, "2 on a layer that is off or frozen\n"},
         {"linear_dimension.dxf", 0xe5cf52325657336d, 0x083e03d9b4127959},
         {"line_weights.dxf", 0x81b32cbad9d5b6ac, 0x2084ee09046aa0c7},
     };

@@ -333,16 +333,18 @@ size_t OwnBlockWork(const CDDKCurves& list)
     return work;
 }
 
-CBlockExpansionBudget::CBlockExpansionBudget(const CDDKCurves& drawing)
-    : left(BlockWorkAllowed(OwnBlockWork(drawing), FlatInsertWork(drawing)))
+CBlockExpansionBudget::CBlockExpansionBudget(const CDDKCurves& drawing, size_t judged)
+    : left(BlockWorkAllowed(OwnBlockWork(drawing), FlatInsertWork(drawing))),
+      mostForOne(size_t(kMaxBlockExpansion) + std::min(judged, SIZE_MAX - size_t(kMaxBlockExpansion)))
 {
+    left += std::min(judged, SIZE_MAX - left);
 }
 
 void CBlockExpansionBudget::Expand(CElement& insert)
 {
     CBlockExpansionWork work;
-    const bool whole = ExpandBlockInsert(insert, nullptr, 0, -1, -1, -1, nullptr,
-                                         std::min(left, size_t(kMaxBlockExpansion)), &work);
+    const bool whole =
+        ExpandBlockInsert(insert, nullptr, 0, -1, -1, -1, nullptr, std::min(left, mostForOne), &work);
     tooDeep = tooDeep || work.tooDeep;
     if (!whole)
         ReportBlocksCut(insert, tooDeep);

@@ -171,10 +171,13 @@ void ReportBlocksCut(const CElement& insert, bool tooDeep);
 // as the drawing is opened: each takes what it does from it, and once it is
 // spent the rest are cut short. A cut says why once, by what stopped it:
 // nesting when the nesting cut any of the expansions, else the blocks' size.
+// Work judged elsewhere (the copies of a DXF file's arrays, by the import's
+// bound) comes on top, for the drawing and for any one insert.
 struct CBlockExpansionBudget {
-    explicit CBlockExpansionBudget(const CDDKCurves& drawing);
+    explicit CBlockExpansionBudget(const CDDKCurves& drawing, size_t judged = 0);
 
     size_t left = 0;
+    size_t mostForOne = kMaxBlockExpansion;
     bool tooDeep = false;
 
     // Expands the insert within what is left.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -42,6 +43,53 @@ size_t BlockPieceWork(CElement& piece)
     if (const CTextData* text = piece.GetTextData())
         size += text->text.size();
     return kPieceWork + size / kSizePerWork;
+}
+
+namespace {
+
+size_t Saturated(size_t a, size_t b)
+{
+    size_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<size_t>::max() : sum;
+}
+
+size_t Multiplied(size_t a, size_t b)
+{
+    size_t product = 0;
+    return __builtin_mul_overflow(a, b, &product) ? std::numeric_limits<size_t>::max() : product;
+}
+
+// The work of walking the definition's content, as Walk counts it.
+size_t DefinitionWalkWork(const CBlockDefinition& definition, CBlockWalkMemo& memo)
+{
+    const auto [at, added] = memo.try_emplace(&definition, 0);
+    if (!added || !definition.content)
+        return at->second;
+    size_t work = 0;
+    for (CElement* source : *definition.content) {
+        const CBlockInsertData* nested =
+            source->GetKind() == ELEM_BLOCK_INSERT ? source->GetBlockInsertData() : nullptr;
+        const CBlockDefinition* nestedDefinition = nested ? nested->FindDefinition() : nullptr;
+        if (source->IsErased() || (source->GetKind() == ELEM_BLOCK_INSERT && !nestedDefinition))
+            work = Saturated(work, 1);
+        else if (!nestedDefinition)
+            work = Saturated(work, 1 + BlockPieceWork(*source));
+        else
+            work = Saturated(work, InsertWalkWork(*nestedDefinition,
+                                                  nested->attributes ? nested->attributes->size() : 0, memo));
+    }
+    // The map may have grown meanwhile: the slot is looked up again.
+    memo[&definition] = work;
+    return work;
+}
+
+} // namespace
+
+size_t InsertWalkWork(const CBlockDefinition& definition, size_t attributes, CBlockWalkMemo& memo)
+{
+    const size_t looked = 1 + kOpenWork;
+    return Saturated(Saturated(looked, DefinitionWalkWork(definition, memo)),
+                     Multiplied(attributes, 1 + kPieceWork));
 }
 
 namespace {

@@ -14,7 +14,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
+class CBlockDefinition;
 class CTransform2D;
 
 // An attribute as an expansion shows it. Exploding gives the attribute
@@ -68,6 +70,14 @@ CInsertWalkResult WalkInsertPieces(const CElement& insert, int depth, int16_t de
 // What showing the element as a piece costs: a unit, and one more for every
 // four vertices, spline points or text bytes it holds.
 size_t BlockPieceWork(CElement& piece);
+
+// The work a walk does, when nothing cuts it, for an insert of the
+// definition with the given number of attributes met among the pieces of a
+// block: looked at, opened, its definition walked whole (nested inserts
+// opened in turn), its attributes shown. Each definition is measured once
+// in the memo; one met again inside itself counts what was found so far.
+using CBlockWalkMemo = std::unordered_map<const CBlockDefinition*, size_t>;
+size_t InsertWalkWork(const CBlockDefinition& definition, size_t attributes, CBlockWalkMemo& memo);
 
 // The kinds whose curve is all they draw, and the transform maps nothing
 // else: lines, arcs, circles and polylines.

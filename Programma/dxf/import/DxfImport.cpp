@@ -120,6 +120,9 @@ CTextStyle TextStyleOf(const DxfStore& store, const DxfTextData& d, bool mtext, 
             style.upsideDown = (s->generationFlags & 4) ? 1 : 0;
         }
     }
+    // An MTEXT seen from below shows its glyphs upside down along its lines.
+    if (mtext)
+        style.upsideDown = (d.generationFlags & 4) ? 1 : 0;
     *height = dxf_text_height_to_drawing(capitals, style.face);
     style.height = float(std::clamp(*height, 0.0, double(FLT_MAX)));
     return style;
@@ -256,7 +259,10 @@ bool MakeAttribute(DxfImportContext& c, CElement& e, const DxfAttribData& a)
     d.option1 = (a.flags & 1) ? 1 : 0;
     d.constant = (a.flags & 2) ? 1 : 0;
     d.firstPoint = alignment ? P(a.text.alignment) : P(a.text.insertion);
-    d.angle = a.text.rotation * kDegree;
+    // Brought within a turn first: an angle of 1e20 degrees or more keeps
+    // no fraction in radians, and mapping the attribute into its block's
+    // coordinates then slants its glyphs past drawing.
+    d.angle = std::fmod(a.text.rotation, 360.0) * kDegree;
     d.textHeight = style.height;
     d.alignment = alignment ? alignment : 2;
     d.style = &style;
@@ -395,12 +401,26 @@ bool ImportInsertAt(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, 
     return true;
 }
 
-// The attributes each copy of an array holds at most: the ATTRIBs given and
-// the block's templates.
-uint64_t AttributesOfEachCopy(const CBlockDefinition& definition, const DxfInsertData& d)
+// The attributes each copy of an array keeps (ImportInsertAttributes): the
+// ATTRIBs given on a layer that shows, and the block's constant templates
+// that none of them gives a value.
+uint64_t AttributesOfEachCopy(const DxfImportContext& c, const CBlockDefinition& definition,
+                              const DxfInsertData& d)
 {
-    return uint64_t(d.Attributes().size()) +
-           (definition.content2 ? uint64_t(definition.content2->size()) : 0);
+    uint64_t kept = 0;
+    std::unordered_set<std::string> given;
+    for (const DxfAttribData& a : d.Attributes()) {
+        given.insert(a.tag);
+        DxfEntityHeader own;
+        own.layerId = a.layerId;
+        own.colour = a.colour;
+        kept += LayerShows(c.store, own) ? 1 : 0;
+    }
+    if (definition.content2)
+        for (const CElement* t : *definition.content2)
+            if (const CAttributeData* a = t->GetAttributeData(); a && !t->IsErased() && a->constant == 1)
+                kept += given.count(a->tag) ? 0 : 1;
+    return kept;
 }
 
 // The copies of an INSERT array beyond its first place, each with its
@@ -413,7 +433,7 @@ void ImportArrayCopies(DxfImportContext& c, CDDKCurves& fill, const Attributes& 
     if (places < 2)
         return;
     const uint64_t copies = places - 1;
-    switch (c.bound.Take(copies, AttributesOfEachCopy(definition, d), c.bound.PiecesOf(definition))) {
+    switch (c.bound.Take(copies, AttributesOfEachCopy(c, definition, d), definition)) {
     case DxfImportBound::Stop::Elements:
         c.leftOut.arrayCopiesPastElements = SaturatingAdd(c.leftOut.arrayCopiesPastElements, copies);
         return;
@@ -669,12 +689,11 @@ CBlockDefinition* dxf_import_block(DxfImportContext& c, const DxfBlock& block, i
     return definition;
 }
 
-void dxf_import_entity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityView& entity,
-                       int16_t byBlockColour)
+namespace {
+
+void ImportEntity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityView& entity, int16_t byBlockColour)
 {
     const DxfEntityHeader& h = *entity.header;
-    if (h.erased || !dxf_is_store_type(h.type))
-        return;
     if (!LayerShows(c.store, h)) {
         if (c.anonymousDepth == 0)
             ++c.leftOut.hiddenLayer;
@@ -707,6 +726,19 @@ void dxf_import_entity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityVie
     }
 }
 
+} // namespace
+
+void dxf_import_entity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityView& entity,
+                       int16_t byBlockColour)
+{
+    if (entity.header->erased || !dxf_is_store_type(entity.header->type))
+        return;
+    const int before = fill.GetCount();
+    ImportEntity(c, fill, entity, byBlockColour);
+    if (fill.GetCount() > before)
+        ++c.leftOut.kept[dxf_store_type_name(entity.header->type)];
+}
+
 int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& callbacks,
                DxfImportLeftOut* leftOut, DxfImportBound* bound)
 {
@@ -729,17 +761,21 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
     }
     // What was converted stays, its inserts built; an insert whose built
     // frame its file would not take back (placed beyond the coordinate
-    // limit) is left out.
-    CBlockExpansionBudget expansion(target);
+    // limit) is left out. The copies of arrays were judged by the bound:
+    // their work comes on top of what the drawing's own allows.
+    CBlockExpansionBudget expansion(target, size_t(std::min<uint64_t>(context.bound.Work(), SIZE_MAX)));
     std::unordered_set<const CElement*> unstorable;
     for (CElement* insert : context.inserts) {
         expansion.Expand(*insert);
         if (!IsElementStorable(*insert))
             unstorable.insert(insert);
     }
-    if (!unstorable.empty())
-        context.leftOut.beyondLimit +=
+    if (!unstorable.empty()) {
+        const size_t removed =
             size_t(target.RemoveWhere([&](const CElement& e) { return unstorable.count(&e) > 0; }));
+        context.leftOut.beyondLimit += removed;
+        context.leftOut.kept["INSERT"] -= std::min(removed, context.leftOut.kept["INSERT"]);
+    }
     if (leftOut)
         leftOut->Add(context.leftOut);
     if (!cancelled)

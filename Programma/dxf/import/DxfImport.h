@@ -46,6 +46,10 @@ struct DxfImportLeftOut {
     size_t replacedAttributeNumbers = 0;
     // Entities that could not be made, by their DXF name.
     std::map<std::string, size_t> unmade;
+    // Beside what was left out, the entities made into elements (an array's
+    // copies, an MTEXT's lines counting as one), by their DXF name: with what
+    // was left out, every entity the file holds. Not told.
+    std::map<std::string, size_t> kept;
 
     void Add(const DxfImportLeftOut& other);
     size_t Total() const;

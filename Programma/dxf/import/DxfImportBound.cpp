@@ -5,41 +5,56 @@
 #include "drawing/list/BlockDefinition.h"
 #include "drawing/list/DDKCurves.h"
 
-DxfImportBound::Stop DxfImportBound::Take(uint64_t copies, uint64_t attributes, uint64_t blockPieces)
+#include <algorithm>
+#include <cstdint>
+
+DxfImportBound::Stop DxfImportBound::Take(uint64_t copies, uint64_t attributes,
+                                          const CBlockDefinition& definition)
 {
-    const uint64_t elements = SaturatingAdd(m_elements, SaturatingMul(copies, SaturatingAdd(1, attributes)));
+    const Shown shown = ShownBy(definition);
+    const uint64_t elements = SaturatingAdd(
+        m_elements, SaturatingMul(copies, SaturatingAdd(SaturatingAdd(1, attributes), shown.copied)));
     if (elements > kMostElements)
         return Stop::Elements;
     const uint64_t pieces =
-        SaturatingAdd(m_pieces, SaturatingMul(copies, SaturatingAdd(blockPieces, attributes)));
-    if (pieces > kMostPieces)
+        SaturatingAdd(m_pieces, SaturatingMul(copies, SaturatingAdd(shown.pieces, attributes)));
+    // Each copy as a walk meets it inside a block: the most it costs.
+    const uint64_t each =
+        InsertWalkWork(definition, size_t(std::min<uint64_t>(attributes, SIZE_MAX)), m_walkWork);
+    const uint64_t work = SaturatingAdd(m_work, SaturatingMul(copies, each));
+    if (pieces > kMostPieces || work > kMostWork)
         return Stop::Pieces;
     m_elements = elements;
     m_pieces = pieces;
+    m_work = work;
     return Stop::None;
 }
 
-uint64_t DxfImportBound::PiecesOf(const CBlockDefinition& definition)
+DxfImportBound::Shown DxfImportBound::ShownBy(const CBlockDefinition& definition)
 {
     // A definition met again while it is counted (none the import makes)
     // counts what was found so far: nothing.
-    const auto [at, added] = m_piecesOf.try_emplace(&definition, 0);
+    const auto [at, added] = m_shown.try_emplace(&definition);
     if (!added || !definition.content)
         return at->second;
-    uint64_t pieces = 0;
+    Shown shown;
     for (CElement* element : *definition.content) {
         if (element->IsErased())
             continue;
         const CBlockInsertData* insert = element->GetBlockInsertData();
         const CBlockDefinition* nested = insert ? insert->FindDefinition() : nullptr;
-        if (!insert)
-            pieces = SaturatingAdd(pieces, 1);
-        else if (nested)
-            pieces = SaturatingAdd(pieces, PiecesOf(*nested));
+        if (!insert) {
+            shown.pieces = SaturatingAdd(shown.pieces, 1);
+            shown.copied = SaturatingAdd(shown.copied, IsSharedBlockPiece(*element) ? 0 : 1);
+        } else if (nested) {
+            const Shown inner = ShownBy(*nested);
+            shown.pieces = SaturatingAdd(shown.pieces, inner.pieces);
+            shown.copied = SaturatingAdd(shown.copied, inner.copied);
+        }
         if (insert && insert->attributes)
-            pieces = SaturatingAdd(pieces, uint64_t(insert->attributes->GetCount()));
+            shown.pieces = SaturatingAdd(shown.pieces, uint64_t(insert->attributes->GetCount()));
     }
     // The map may have grown meanwhile: the slot is looked up again.
-    m_piecesOf[&definition] = pieces;
-    return pieces;
+    m_shown[&definition] = shown;
+    return shown;
 }

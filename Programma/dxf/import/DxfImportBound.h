@@ -5,11 +5,18 @@
 // its attributes, and an array in a block is asked again by every array of
 // that block. The copies (every place of an array beyond its first) are made
 // only while the copies of all the arrays, in ENTITIES and in blocks, stay
-// within two bounds: the elements they make (inserts and attributes, which
-// the drawing then holds) and the pieces those show (their blocks' pieces,
-// nested inserts and their attributes included, and their own attribute
-// texts: what every paint of them walks). An array whose copies would pass
-// either makes none; its first place is made, as a plain insert's.
+// within two bounds: the elements they make (inserts, the attributes each
+// keeps, and the pieces of their blocks their expansions copy rather than
+// share: all of which the drawing then holds) and the pieces those show
+// (their blocks' pieces, nested inserts and their attributes included, and
+// their own attribute texts: what every paint of them walks), the pieces
+// weighed as well by the work a walk of them does (their sizes, the inserts
+// it opens). An array whose copies would pass either makes none; its first
+// place is made, as a plain insert's. What the copies made cost a walk comes
+// on top of the work the drawing's inserts may do once built, so that nested
+// arrays are decided here, not cut there.
+
+#include "drawing/element/InsertWalk.h"
 
 #include <cstdint>
 #include <limits>
@@ -40,19 +47,33 @@ public:
     // places of a block of some hundred pieces, fits.
     static constexpr uint64_t kMostElements = uint64_t(1) << 18;
     static constexpr uint64_t kMostPieces = uint64_t(1) << 23;
+    // A piece of a line costs a walk two units of work (looked at, shown):
+    // pieces of a few vertices pass the pieces first, long polylines or
+    // inserts of blocks that show nothing this.
+    static constexpr uint64_t kMostWork = uint64_t(1) << 25;
 
     enum class Stop { None, Elements, Pieces };
 
-    // Takes what an array's copies bring, each an insert with the attributes
-    // given and the pieces of its block: None when it fits, else what it
-    // would pass (and nothing is taken).
-    Stop Take(uint64_t copies, uint64_t attributes, uint64_t blockPieces);
-    // The pieces an insert of the definition shows: its elements, and its
-    // nested inserts' pieces and attribute texts; counted once a definition.
-    uint64_t PiecesOf(const CBlockDefinition& definition);
+    // Takes what an array's copies of the definition bring, each an insert
+    // with the attributes it keeps: None when it fits, else what it would
+    // pass (and nothing is taken).
+    Stop Take(uint64_t copies, uint64_t attributes, const CBlockDefinition& definition);
+    // The work the walks of the copies taken do, built whole.
+    uint64_t Work() const { return m_work; }
 
 private:
+    // What an insert of the definition shows: its pieces (its elements, its
+    // nested inserts' pieces and attribute texts), and those of them its
+    // expansion copies; counted once a definition.
+    struct Shown {
+        uint64_t pieces = 0;
+        uint64_t copied = 0;
+    };
+    Shown ShownBy(const CBlockDefinition& definition);
+
     uint64_t m_elements = 0;
     uint64_t m_pieces = 0;
-    std::unordered_map<const CBlockDefinition*, uint64_t> m_piecesOf;
+    uint64_t m_work = 0;
+    std::unordered_map<const CBlockDefinition*, Shown> m_shown;
+    CBlockWalkMemo m_walkWork;
 };

@@ -52,6 +52,8 @@ void DxfImportLeftOut::Add(const DxfImportLeftOut& other)
         *into = SaturatingAdd(*into, from);
     for (const auto& [kind, count] : other.unmade)
         unmade[kind] = SaturatingAdd(unmade[kind], count);
+    for (const auto& [kind, count] : other.kept)
+        kept[kind] = SaturatingAdd(kept[kind], count);
 }
 
 size_t DxfImportLeftOut::Total() const

@@ -3,6 +3,7 @@
 #include "core/PointList.h"
 #include "core/ProgramContext.h"
 #include "drawing/element/Element.h"
+#include "dxf/store/DxfArcSpan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,15 +13,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
+// Relative to the coordinates, the gap below which an arc's ends meet: a
+// segment's centre is found from its chord, which must stand well above the
+// rounding of its ends.
+constexpr double kMeetingEnds = 1e-9;
 // The points a flattened spline keeps at the most.
 constexpr size_t kMaxSplinePoints = 200000;
-
-// An angle in radians brought into [0, 2π).
-double Normalized(double a)
-{
-    a = std::fmod(a, kTwoPi);
-    return a < 0.0 ? a + kTwoPi : a;
-}
 
 std::vector<DxfPoint3> InFileOrder(const std::vector<DxfPoint3>& points, bool reversed)
 {
@@ -98,14 +96,25 @@ bool WeightedSpline(CElement& e, const std::vector<DxfPoint3>& control, const st
 
 bool dxf_import_arc(CElement& e, const DxfArcData& d)
 {
-    const double start = Normalized(d.startAngle * kPi / 180.0);
-    double end = Normalized(d.endAngle * kPi / 180.0);
-    if (end < start)
-        end += kTwoPi;
+    const double span = dxf_arc_span(d.startAngle, d.endAngle) * kPi / 180.0;
     const double cx = d.centre.x, cy = d.centre.y, r = d.radius;
-    double radius = 0.0, sweep = 0.0, chord = 0.0;
-    return e.SetArcFromPoints(cx + r * std::cos(start), cy + r * std::sin(start), cx, cy,
-                              cx + r * std::cos(end), cy + r * std::sin(end), &radius, &sweep, &chord);
+    if (!(span > 0.0) || !(r > 0.0) || !(r * span > gk_get_distance_tolerance()))
+        return false;
+    // Ends closer than the numbers can place a segment's centre from are
+    // one point: the whole circle.
+    const double gap = r * (kTwoPi - span);
+    const double reach = std::max(std::fabs(cx), std::fabs(cy)) + r;
+    if (gap <= std::max(gk_get_distance_tolerance(), kMeetingEnds * reach))
+        return e.SetCircle(cx, cy, r);
+    // One bulged segment from the start to the end: its bulge is tan(span / 4).
+    const double start = std::fmod(d.startAngle, 360.0) * kPi / 180.0;
+    e.MakePolylineFromBuffer(cx + r * std::cos(start), cy + r * std::sin(start), 2);
+    if (!e.AppendVertexBulge(cx + r * std::cos(start + span), cy + r * std::sin(start + span),
+                             std::tan(span / 4.0)))
+        return false;
+    e.SetCurve(e.DetachCurve(), false, ELEM_ARC);
+    e.UpdateCurveBox();
+    return true;
 }
 
 bool dxf_import_ellipse(CElement& e, const DxfEllipseData& d)

@@ -1,6 +1,7 @@
 // The bounding boxes the painting culls with.
 
 #include "dxf/render/DxfRender.h"
+#include "dxf/store/DxfArcSpan.h"
 
 #include "drawing/element/InsertPayload.h"
 
@@ -112,11 +113,8 @@ bool Extents(const DxfStore& store, const DxfEntityView& entity, Box& box, Walk&
     }
     case DXF_ARC: {
         const auto& d = entity.As<DxfArcData>();
-        double end = d.endAngle;
-        if (end < d.startAngle)
-            end += 360.0;
         box.AddArc(d.centre.x, d.centre.y, d.radius, d.startAngle * kPi / 180.0,
-                   std::clamp(end - d.startAngle, 0.0, 360.0) * kPi / 180.0);
+                   dxf_arc_span(d.startAngle, d.endAngle) * kPi / 180.0);
         return true;
     }
     case DXF_SOLID:

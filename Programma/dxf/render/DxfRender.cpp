@@ -3,6 +3,7 @@
 // DIMENSIONs.
 
 #include "dxf/render/DxfPaintContext.h"
+#include "dxf/store/DxfArcSpan.h"
 
 #include <QPainter>
 #include <QPen>
@@ -458,8 +459,10 @@ void DrawEntity(DxfPaintContext& c, const DxfEntityView& entity, const DxfPlacem
     }
     case DXF_ARC: {
         const auto& d = entity.As<DxfArcData>();
-        p.Arc(d.centre.x, d.centre.y, d.radius, d.startAngle * std::numbers::pi / 180.0,
-              d.endAngle * std::numbers::pi / 180.0, true);
+        const double span = dxf_arc_span(d.startAngle, d.endAngle);
+        if (span > 0.0)
+            p.Arc(d.centre.x, d.centre.y, d.radius, d.startAngle * std::numbers::pi / 180.0,
+                  (d.startAngle + span) * std::numbers::pi / 180.0, true);
         break;
     }
     case DXF_ELLIPSE:

@@ -2,6 +2,7 @@
 // height on the device, aligned by the justification word.
 
 #include "dxf/render/DxfPaintContext.h"
+#include "dxf/store/DxfMTextCodes.h"
 #include "dxf/store/DxfMTextLines.h"
 #include "dxf/store/DxfTextCodes.h"
 
@@ -157,7 +158,7 @@ void dxf_draw_mtext(DxfPaintContext& c, const DxfEntityHeader&, const DxfTextDat
     const double box = d.widthFactor * c.view.zoom * std::fabs(placement.scaleX) * c.view.scale;
     const QFontMetricsF metrics(font, c.painter.device());
     std::vector<QString> lines;
-    for (const std::string& paragraph : dxf_mtext_paragraphs(dxf_text_codes(d.text))) {
+    for (const std::string& paragraph : dxf_mtext_paragraphs(d.text)) {
         const QString text = QString::fromStdString(paragraph);
         if (box == 0.0) {
             lines.push_back(text);

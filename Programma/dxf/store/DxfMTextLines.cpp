@@ -1,6 +1,6 @@
 #include "dxf/store/DxfMTextLines.h"
 
-#include "dxf/store/DxfTextCodes.h"
+#include "dxf/store/DxfMTextCodes.h"
 
 #include <cmath>
 
@@ -14,12 +14,14 @@ double dxf_mtext_angle(const DxfTextData& d)
 
 std::vector<DxfMTextLine> dxf_mtext_lines(const DxfTextData& d, double capitals)
 {
-    std::vector<std::string> paragraphs = dxf_mtext_paragraphs(dxf_text_codes(d.text));
+    std::vector<std::string> paragraphs = dxf_mtext_paragraphs(d.text);
     const double factor = d.oblique > 0.0 && std::isfinite(d.oblique) ? d.oblique : 1.0;
     const double spacing = capitals * 5.0 / 3.0 * factor;
     const double n = double(paragraphs.size());
     const int vertical = d.justification >> 8;
     const double s = std::sin(dxf_mtext_angle(d)), c = std::cos(dxf_mtext_angle(d));
+    // Seen from below, "up" across the lines is the other side.
+    const double up = (d.generationFlags & 4) ? -1.0 : 1.0;
     std::vector<DxfMTextLine> lines;
     lines.reserve(paragraphs.size());
     for (size_t k = 0; k < paragraphs.size(); ++k) {
@@ -31,8 +33,8 @@ std::vector<DxfMTextLine> dxf_mtext_lines(const DxfTextData& d, double capitals)
             across = (n - 1.0 - double(k)) * spacing;
         DxfMTextLine line;
         line.text = std::move(paragraphs[k]);
-        line.x = d.insertion.x - across * s;
-        line.y = d.insertion.y + across * c;
+        line.x = d.insertion.x - up * across * s;
+        line.y = d.insertion.y + up * across * c;
         lines.push_back(std::move(line));
     }
     return lines;

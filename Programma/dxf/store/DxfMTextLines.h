@@ -10,7 +10,8 @@
 // line spacing factor, the block of lines hung from the insertion point by
 // its attachment: the first line's capitals at the top, the middle of the
 // capitals of the first line and the baseline of the last, or the last
-// baseline at the bottom.
+// baseline at the bottom. An MTEXT seen from below (generation flag 4, its
+// glyphs upside down along its lines) hangs its lines the other way.
 
 // The direction of the text's lines in radians: the direction vector when
 // the file gives one, else the rotation.

@@ -2,6 +2,7 @@
 // of its entity up to the next code 0, which it gives back.
 
 #include "core/TextEncoding.h"
+#include "dxf/store/DxfArcSpan.h"
 #include "dxf/store/DxfReadParts.h"
 
 #include <algorithm>
@@ -403,8 +404,10 @@ void ParseMText(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
     static const int16_t kAttachment[9] = {0x300, 0x301, 0x302, 0x200, 0x201, 0x202, 0x100, 0x101, 0x102};
     DxfTextData d;
     std::string raw;
+    bool rotated = false;
     dxf_read_item_groups(file, [&](const DxfPair& p) {
-        if (TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight) || TakePoint(d.insertion, 10, p))
+        if (TakeCommon(h, p, kThickness | kLineTypeScale | kLineWeight | kExtrusion) ||
+            TakePoint(d.insertion, 10, p))
             return;
         switch (p.code) {
         case 11:
@@ -425,6 +428,7 @@ void ParseMText(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
             break;
         case 50:
             d.rotation = dxf_real(p.value);
+            rotated = true;
             break;
         case 71: {
             const int32_t a = dxf_int(p.value);
@@ -444,6 +448,16 @@ void ParseMText(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
         }
     });
     d.text = DecodeValue(raw, d.cut);
+    // Its place and direction are the world's, but seen from below its
+    // lines stack the other way and its glyphs are mirrored across them
+    // (upside down); a rotation, given in its own frame, turns the other way
+    // from the world's -x axis.
+    if (h.extrusion.z < 0.0) {
+        d.generationFlags |= 4;
+        if (rotated && d.alignment.x == 0.0 && d.alignment.y == 0.0)
+            d.rotation = 180.0 - d.rotation;
+        h.extrusion.z = 1.0;
+    }
     data = std::move(d);
 }
 
@@ -463,9 +477,11 @@ void ParseArc(DxfFile& file, DxfParsedHeader& h, DxfEntityData& data)
     });
     if (h.extrusion.z < -1e-7) {
         d.centre.x *= h.extrusion.z;
-        const double start = Mirror180(d.startAngle);
+        // Mirrored, the arc runs from its end's mirror by the same span: a
+        // whole turn stays one.
+        const double span = dxf_arc_span(d.startAngle, d.endAngle);
         d.startAngle = Mirror180(d.endAngle);
-        d.endAngle = start;
+        d.endAngle = d.startAngle + span;
         h.extrusion.z = 1.0;
     }
     data = d;

@@ -296,11 +296,11 @@ struct DxfSplineData {
 struct DxfTextData {
     DxfPoint3 insertion;
     double height = 0.0;
-    double rotation = 0.0;    // degrees; an MTEXT's direction vector, when given, wins
-    double widthFactor = 0.0; // MTEXT: the reference rectangle width
-    double oblique = 0.0;     // MTEXT: the line spacing factor, 0 when not given
-    uint8_t generationFlags = 0;
-    uint8_t cut = 0; // the value was longer than DXF_TEXT_MAX and is cut there
+    double rotation = 0.0;       // degrees; an MTEXT's direction vector, when given, wins
+    double widthFactor = 0.0;    // MTEXT: the reference rectangle width
+    double oblique = 0.0;        // MTEXT: the line spacing factor, 0 when not given
+    uint8_t generationFlags = 0; // 2 backwards, 4 upside down (an MTEXT seen from below)
+    uint8_t cut = 0;             // the value was longer than DXF_TEXT_MAX and is cut there
     // Low byte the horizontal alignment, high byte the vertical one.
     int16_t justification = 0;
     DxfPoint3 alignment; // MTEXT: the x-axis direction

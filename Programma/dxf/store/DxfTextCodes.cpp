@@ -37,34 +37,3 @@ std::string dxf_text_codes(const std::string& text)
     }
     return out;
 }
-
-std::vector<std::string> dxf_mtext_paragraphs(const std::string& text)
-{
-    std::string plain;
-    plain.reserve(text.size());
-    for (char c : text)
-        if (c != '{' && c != '}')
-            plain.push_back(c);
-    std::vector<std::string> paragraphs;
-    size_t start = 0;
-    for (;;) {
-        const size_t cut = plain.find("\\P", start);
-        std::string paragraph =
-            plain.substr(start, cut == std::string::npos ? std::string::npos : cut - start);
-        for (size_t i = 0; i < paragraph.size();) {
-            if (paragraph[i] != '\\') {
-                ++i;
-                continue;
-            }
-            const size_t end = paragraph.find(';', i);
-            if (end == std::string::npos)
-                break;
-            paragraph.erase(i, end - i + 1);
-        }
-        paragraphs.push_back(std::move(paragraph));
-        if (cut == std::string::npos)
-            break;
-        start = cut + 2;
-    }
-    return paragraphs;
-}
