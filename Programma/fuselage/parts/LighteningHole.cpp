@@ -149,8 +149,9 @@ void CLighteningHole::Load(CSettingsFile& settings, const std::string& section, 
 // all away) and the mirrors only add to. A rectangle or an ellipse surely
 // has one when its sizes and place are finite, its sizes well above the
 // geometric tolerance (a rectangle is refused below it) and its place and
-// sizes within the lengths a project stores. Any other is built as it is
-// read, so that the holes dropped for want of a region are told as ever.
+// sizes within a kilometre (a project stores ten metres at most). Any other
+// is built as it is read, so that the holes dropped for want of a region
+// are told as ever.
 bool CLighteningHole::SurelyMakesRegion() const
 {
     if (TipoGeom == HOLE_FREE_SHAPE)
