@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -18,7 +19,15 @@ enum : uint8_t {
     kEdited = 1,  // the text is in m_edited
     kRemoved = 2, // not saved
     kWritten = 4, // set since Load
+    kNamed = 8,   // nameAt and nameSize hold its name
+    kHeader = 16, // that of a header
 };
+
+// The size of the blocks edited lines are kept in, at least; the first
+// holds as much as the file read, which a save of its records rewrites.
+constexpr size_t kEditedBlock = size_t(1) << 16;
+// A save writes through a buffer of this size.
+constexpr size_t kSaveBuffer = size_t(1) << 20;
 
 // The section name of a header line, or nothing. The profile functions
 // take a header without its ']' up to the end of the line, and name it up
@@ -162,6 +171,9 @@ bool CIniDocument::Load(const std::string& path)
 {
     m_text.clear();
     m_edited.clear();
+    m_blocks.clear();
+    m_blockNext = nullptr;
+    m_blockLeft = 0;
     m_sections.clear();
     m_sectionNames.Clear();
     m_headers = 0;
@@ -188,8 +200,8 @@ bool CIniDocument::Load(const std::string& path)
     while (start < text.size()) {
         size_t next = 0;
         const size_t end = IniLineEnd(text, start, &next);
-        const Line line{uint32_t(start), uint32_t(end - start), 0};
-        if (headerName(text.substr(start, end - start), m_syntax)) {
+        Line line{uint32_t(start), uint32_t(end - start), 0};
+        if (NameLine(line)) {
             m_sections.emplace_back().header = true;
             m_sectionNames.Add(uint32_t(m_sections.size() - 1));
             ++m_headers;
@@ -202,21 +214,45 @@ bool CIniDocument::Load(const std::string& path)
 
 bool CIniDocument::Save(const std::string& path, CFileException* error) const
 {
-    size_t bytes = m_text.size();
-    for (const std::string& line : m_edited)
-        bytes += line.size() + 2;
-    std::string out;
-    out.reserve(bytes + 3);
-    for (const Section& section : m_sections)
-        for (const Line& line : section.lines) {
-            if (line.flags & kRemoved)
-                continue;
-            if (out.empty() && m_byteOrderMark)
-                out += kByteOrderMark;
-            out += Text(line);
-            out += "\r\n";
-        }
-    return SaveFileAtomic(path, out, error);
+    CAtomicFile file;
+    if (!file.Open(path, CFile::modeWrite, error))
+        return false;
+    // Written a buffer at a time, not built whole first.
+    std::string buffer;
+    buffer.reserve(kSaveBuffer);
+    const auto flush = [&] {
+        file.Write(buffer.data(), uint32_t(buffer.size()));
+        buffer.clear();
+    };
+    bool first = true;
+    try {
+        for (const Section& section : m_sections)
+            for (const Line& line : section.lines) {
+                if (line.flags & kRemoved)
+                    continue;
+                if (first && m_byteOrderMark)
+                    buffer += kByteOrderMark;
+                first = false;
+                const std::string_view text = Text(line);
+                if (buffer.size() + text.size() + 2 > kSaveBuffer) {
+                    flush();
+                    if (text.size() + 2 > kSaveBuffer) {
+                        file.Write(text.data(), uint32_t(text.size()));
+                        file.Write("\r\n", 2);
+                        continue;
+                    }
+                }
+                buffer += text;
+                buffer += "\r\n";
+            }
+        flush();
+    } catch (const CFileException& e) {
+        if (error)
+            *error = e;
+        file.Discard();
+        return false;
+    }
+    return file.Commit(error);
 }
 
 std::string_view CIniDocument::Text(const Line& line) const
@@ -226,14 +262,59 @@ std::string_view CIniDocument::Text(const Line& line) const
     return std::string_view(m_text).substr(line.at, line.size);
 }
 
+bool CIniDocument::NameLine(Line& line) const
+{
+    line.flags &= uint8_t(~(kNamed | kHeader));
+    const std::string_view text = Text(line);
+    const std::optional<std::string_view> header = headerName(text, m_syntax);
+    const std::optional<std::string_view> name = header ? header : keyName(text, m_syntax);
+    if (name) {
+        const size_t at = size_t(name->data() - text.data());
+        if (at <= UINT8_MAX && name->size() <= UINT16_MAX) {
+            line.nameAt = uint8_t(at);
+            line.nameSize = uint16_t(name->size());
+            line.flags |= header ? kNamed | kHeader : kNamed;
+        }
+    }
+    return header.has_value();
+}
+
+std::optional<std::string_view> CIniDocument::LineName(const Line& line, bool header) const
+{
+    const std::string_view text = Text(line);
+    if (line.flags & kNamed) {
+        if (bool(line.flags & kHeader) != header)
+            return std::nullopt;
+        return text.substr(line.nameAt, line.nameSize);
+    }
+    return header ? headerName(text, m_syntax) : keyName(text, m_syntax);
+}
+
+std::string_view CIniDocument::Keep(std::string_view text)
+{
+    if (text.size() > m_blockLeft) {
+        const size_t size =
+            std::max({text.size(), kEditedBlock, m_blocks.empty() ? m_text.size() : size_t(0)});
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+        m_blockNext = m_blocks.back().get();
+        m_blockLeft = size;
+    }
+    char* at = m_blockNext;
+    if (!text.empty())
+        std::memcpy(at, text.data(), text.size());
+    m_blockNext += text.size();
+    m_blockLeft -= text.size();
+    return {at, text.size()};
+}
+
 std::string_view CIniDocument::SectionName(uint32_t section) const
 {
-    return headerName(Text(m_sections[section].lines.front()), m_syntax).value_or(std::string_view());
+    return LineName(m_sections[section].lines.front(), true).value_or(std::string_view());
 }
 
 std::string_view CIniDocument::KeyOf(const Section& section, uint32_t line) const
 {
-    return keyName(Text(section.lines[line]), m_syntax).value_or(std::string_view());
+    return LineName(section.lines[line], false).value_or(std::string_view());
 }
 
 const CIniNameIndex& CIniDocument::Keys(const Section& section) const
@@ -241,8 +322,9 @@ const CIniNameIndex& CIniDocument::Keys(const Section& section) const
     if (!section.keys) {
         section.keys = std::make_unique<CIniNameIndex>();
         for (uint32_t i = section.header ? 1 : 0; i < section.lines.size(); ++i)
-            if (keyName(Text(section.lines[i]), m_syntax))
+            if (LineName(section.lines[i], false))
                 section.keys->Add(i);
+        section.keys->Sort([&](uint32_t id) { return KeyOf(section, id); });
     }
     return *section.keys;
 }
@@ -309,14 +391,23 @@ std::optional<std::string> CIniDocument::GetValue(const std::string& section, co
 
 void CIniDocument::SetLineText(Line& line, std::string text)
 {
-    if (line.flags & kEdited) {
-        m_edited[line.at] = std::move(text);
-        return;
+    // A save rewrites most of the lines read: room for them all at once.
+    if (m_edited.empty()) {
+        size_t lines = 0;
+        for (const Section& section : m_sections)
+            lines += section.lines.size();
+        m_edited.reserve(lines);
     }
-    line.at = uint32_t(m_edited.size());
-    line.size = 0;
-    line.flags |= kEdited;
-    m_edited.push_back(std::move(text));
+    const std::string_view kept = Keep(text);
+    if (line.flags & kEdited) {
+        m_edited[line.at] = kept;
+    } else {
+        line.at = uint32_t(m_edited.size());
+        line.size = 0;
+        line.flags |= kEdited;
+        m_edited.push_back(kept);
+    }
+    NameLine(line);
 }
 
 void CIniDocument::SetValue(const std::string& section, const std::string& key, const std::string& value)
@@ -363,7 +454,7 @@ int CIniDocument::CountKeys(const std::string& section) const
         return 0;
     int count = 0;
     for (const Line& line : m_sections[s].lines)
-        count += !(line.flags & kRemoved) && keyName(Text(line), m_syntax) ? 1 : 0;
+        count += !(line.flags & kRemoved) && LineName(line, false) ? 1 : 0;
     return count;
 }
 

@@ -75,6 +75,10 @@ private:
         uint32_t at = 0;   // offset in m_text, or index in m_edited
         uint32_t size = 0; // bytes in m_text
         uint8_t flags = 0;
+        // Where the name of a header or key line lies in it, found once
+        // (flag kNamed; a name too long or too far in is found each time).
+        uint8_t nameAt = 0;
+        uint16_t nameSize = 0;
     };
     struct Section {
         std::vector<Line> lines; // the header first, but for the lines before any header
@@ -86,6 +90,13 @@ private:
     };
 
     std::string_view Text(const Line& line) const;
+    // Finds the name of the line's text (its section's for a header) once,
+    // for LineName; true for a header.
+    bool NameLine(Line& line) const;
+    // The name of a header line (header) or of a key line (!header).
+    std::optional<std::string_view> LineName(const Line& line, bool header) const;
+    // The text kept where edited lines are.
+    std::string_view Keep(std::string_view text);
     std::string_view SectionName(uint32_t section) const;
     std::string_view KeyOf(const Section& section, uint32_t line) const;
     uint32_t FindSection(std::string_view name) const;
@@ -97,8 +108,13 @@ private:
     void SetLineText(Line& line, std::string text);
 
     Syntax m_syntax;
-    std::string m_text;                // the bytes read
-    std::vector<std::string> m_edited; // the lines set since
+    std::string m_text; // the bytes read
+    // The lines set since, their text kept in blocks that never move: a
+    // save of many keys makes a few large allocations, not one a line.
+    std::vector<std::string_view> m_edited;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char* m_blockNext = nullptr;
+    size_t m_blockLeft = 0;
     std::vector<Section> m_sections;
     CIniNameIndex m_sectionNames; // by section
     int m_headers = 0;

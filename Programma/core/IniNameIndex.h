@@ -28,6 +28,9 @@ public:
         m_added.clear();
     }
     void Add(uint32_t id) { m_added.push_back(id); }
+    // Sorts the ids added in: an index filled at once looks up by bisection
+    // from its first look-up on.
+    template <class NameOf> void Sort(const NameOf& nameOf) { Merge(nameOf); }
 
     // visit(id) for every id of that name, and for every id whose name
     // begins with prefix; in no particular order. visit must not add ids.

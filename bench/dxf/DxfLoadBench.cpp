@@ -11,6 +11,8 @@
 #include "dxf/DxfDrawing.h"
 #include "kernel/GeomKernel.h"
 
+#include "fixtures/PeakMemory.h"
+
 #include <QImage>
 #include <QString>
 
@@ -46,8 +48,8 @@ void Real(std::FILE* out, int code, double value)
 }
 
 // What a drawing holds: entities of eight kinds, the same far from the
-// origin, or texts only.
-enum Content { kMixed, kFar, kTexts };
+// origin, texts only, or MTEXTs of three paragraphs only.
+enum Content { kMixed, kFar, kTexts, kMTexts };
 
 // Two text styles: one of a TrueType face, one of a shape font, which
 // stands in another face.
@@ -79,13 +81,24 @@ void WriteText(std::FILE* out, int64_t i, double x, double y)
         Group(out, 72, "1"), Real(out, 11, x + 2), Real(out, 21, y);
 }
 
+// A note of three paragraphs, as a drawing's notes and title blocks hold
+// them; every third is centred, and they turn a degree each.
+void WriteMText(std::FILE* out, int64_t i, double x, double y)
+{
+    const std::string n = std::to_string(i);
+    const std::string text = "Former " + n + "\\PBalsa 3 mm, grain up\\PCut " + n + " of 2";
+    Group(out, 0, "MTEXT"), Group(out, 8, "NOTES"), Real(out, 10, x), Real(out, 20, y), Real(out, 40, 1.0);
+    Real(out, 41, 30.0), Group(out, 71, i % 3 ? "1" : "2"), Group(out, 1, text.c_str());
+    Group(out, 7, i % 2 ? "NOTES" : "STANDARD"), Real(out, 50, double(i % 360));
+}
+
 // Tables with three layers, a block, then entities of eight kinds in turn:
 // LINE, CIRCLE, ARC, POLYLINE (six vertices, two bulged), TEXT, POINT,
 // SOLID and INSERT, laid out on a grid; far away, the grid lies beyond
 // half the coordinate limit. A drawing of texts has text styles too.
 std::string WriteDrawing(int64_t entities, Content content)
 {
-    const char* suffix[] = {"", "_far", "_texts"};
+    const char* suffix[] = {"", "_far", "_texts", "_mtexts"};
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("tf_bench_dxf_" + std::to_string(entities) + suffix[content] + ".dxf"))
                                  .string();
@@ -102,7 +115,7 @@ std::string WriteDrawing(int64_t entities, Content content)
         Group(out, 6, "CONTINUOUS");
     }
     Group(out, 0, "ENDTAB");
-    if (content == kTexts)
+    if (content == kTexts || content == kMTexts)
         WriteTextStyles(out);
     Group(out, 0, "ENDSEC");
     Group(out, 0, "SECTION"), Group(out, 2, "BLOCKS"), Group(out, 0, "BLOCK"), Group(out, 8, "0");
@@ -113,8 +126,8 @@ std::string WriteDrawing(int64_t entities, Content content)
     Group(out, 0, "SECTION"), Group(out, 2, "ENTITIES");
     for (int64_t i = 0; i < entities; ++i) {
         const double x = origin + double(i % 1000) * 4.0, y = origin + double(i / 1000) * 4.0;
-        if (content == kTexts) {
-            WriteText(out, i, x, y);
+        if (content == kTexts || content == kMTexts) {
+            (content == kTexts ? WriteText : WriteMText)(out, i, x, y);
             continue;
         }
         switch (i % 8) {
@@ -174,7 +187,7 @@ const std::string& DrawingOf(int64_t entities, int64_t content = kMixed)
 }
 
 // The second argument is the drawing's content: 0 mixed, 1 far from the
-// origin, 2 texts.
+// origin, 2 texts, 3 MTEXTs of three paragraphs.
 void BM_DxfRead(benchmark::State& state)
 {
     const std::string& path = DrawingOf(state.range(0), state.range(1));
@@ -186,17 +199,29 @@ void BM_DxfRead(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Each run takes its memory fresh from the system, as a program opening the
+// file does. Counters: the megabytes the imported list holds, and the peak
+// the reading and import added to the resident size.
 void BM_DxfReadAndImport(benchmark::State& state)
 {
     const std::string& path = DrawingOf(state.range(0), state.range(1));
+    double heldMB = 0.0, peakMB = 0.0;
     for (auto _ : state) {
+        state.PauseTiming();
+        ResetPeakMemory(true);
+        const double resident = StatusMB("VmRSS:"), heap = HeapInUseMB();
+        state.ResumeTiming();
         CDDKCurves list;
         benchmark::DoNotOptimize(DxfReadIntoList(path, list, {}));
         state.PauseTiming();
+        heldMB = HeapInUseMB() - heap;
+        peakMB = PeakMemoryMB() - resident;
         list.RemoveAll(); // freeing is not part of the reading
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["heldMB"] = heldMB;
+    state.counters["peakMB"] = peakMB;
 }
 
 // Opened as the program opens a DXF file, then painted once at its extents
@@ -262,6 +287,7 @@ BENCHMARK(BM_DxfReadAndImport)
     ->Args({100000, 0})
     ->Args({100000, 1})
     ->Args({100000, 2})
+    ->Args({30000, 3})
     ->Args({1000000, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);

@@ -21,19 +21,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "fixtures/ChildProcess.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -62,47 +56,7 @@ std::string DrawingFile(const char* kind, int count, int depth = 0)
     return error ? std::string() : path.string();
 }
 
-struct Run {
-    bool ok = false;
-    double cpuSeconds = 0.0;
-    double peakMB = 0.0;
-};
-
-// Runs the program to its end with its output thrown away; the CPU time
-// and the peak resident memory the system counted for it.
-Run RunChild(const std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : arguments)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> environment = {"QT_QPA_PLATFORM=offscreen"};
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0)
-            environment.emplace_back(*e);
-    std::vector<char*> envp;
-    for (const std::string& e : environment)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    Run run;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        rusage usage{};
-        if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-            run.ok = true;
-            run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                             double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-            run.peakMB = double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return run;
-}
+using Run = ChildRun;
 
 std::string OurChild()
 {

@@ -4,16 +4,17 @@
 // over the file read with the project.
 
 #include "core/MessageService.h"
-#include "core/ProgramGlobals.h"
 #include "core/SettingsFile.h"
 #include "drawing/files/CadDrawing.h"
-#include "fuselage/project/Progetto.h"
+
+#include "BenchProject.h"
+#include "fixtures/ChildProcess.h"
+#include "fixtures/PeakMemory.h"
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,61 +26,15 @@ namespace {
 // project of that many formers.
 struct SavedProject {
     explicit SavedProject(int formers)
+        : root(fs::temp_directory_path() / ("tf_project_settings_bench_" + std::to_string(formers))),
+          bytes(WriteBenchProject(root, formers))
     {
-        root = fs::temp_directory_path() / ("tf_project_settings_bench_" + std::to_string(formers));
-        fs::remove_all(root);
-        fs::create_directories(root / "projects");
-        fs::create_directories(root / "work");
-        g_strProjectsFolder = (root / "projects").string() + "/";
-        g_strTempProjectFolder = (root / "work").string() + "/";
-        CProgetto project("");
-        project.m_strName = "Bench";
-        for (int i = 0; i < formers; ++i) {
-            COrdinata& former = *project.m_Ordinate.AddNew();
-            former.PosPerc = 0.02 + 0.96 * i / (formers - 1);
-            former.TipoAllegg = 2;
-            former.m_CustomAlleggs.AddNew()->SetElliptical(CPointListPoint(-20, 5), 12, 8, 0);
-            former.m_CustomAlleggs.AddNew()->SetRectangular(CPointListPoint(20, 5), 12, 8, 0.1);
-        }
-        for (int k = 0; k < 2; ++k) {
-            CSpar& spar = *project.m_Spars.AddNew();
-            spar.TipoPosizionamento = k ? SPAR_LOWER : SPAR_UPPER;
-            spar.IdOrdinataFrom = project.m_Ordinate.GetAt(1)->Id;
-            spar.IdOrdinataTo = project.m_Ordinate.GetAt(formers - 2)->Id;
-        }
-        project.m_WingSlots.AddNew();
-        project.m_CanopySlots.AddNew();
-        project.RestoreFormersForEditing(0);
-        project.WriteFolder();
-        bytes = fs::file_size(fs::path(CProgetto::GetProjectSettingsPath("Bench")));
     }
     ~SavedProject() { fs::remove_all(root); }
 
     fs::path root;
     uintmax_t bytes = 0;
 };
-
-// The peak resident size is set back to the current one, so that what a
-// run adds is seen apart from the saved project built before it (Linux).
-// giveBack first returns what that build freed: the run then grows from
-// there, page faults and all, as a fresh program would; without it the run
-// reuses that memory and its time compares with runs that do not measure.
-void ResetPeakMemory(bool giveBack = false)
-{
-    if (giveBack)
-        malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-// Megabytes: the peak resident size since the last reset ("VmHWM").
-double PeakMemoryMB()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024;
-    return 0;
-}
 
 void BM_OpenProjectSettings(benchmark::State& state)
 {
@@ -187,10 +142,48 @@ void BM_OpenAndSaveProjectFolder(benchmark::State& state)
     state.counters["peakMB"] = PeakMemoryMB();
 }
 
+// The project opened as the program opens it, by a fresh process
+// (tf_project_open_child): the CPU time (user and system) the system counted
+// for it, and the peak resident size it saw of itself. The project is
+// written once, by the same program.
+void BM_OpenProjectFreshProcess(benchmark::State& state)
+{
+    const std::string child =
+        (fs::read_symlink("/proc/self/exe").parent_path() / "tf_project_open_child").string();
+    const fs::path root =
+        fs::temp_directory_path() / ("tf_project_open_bench_" + std::to_string(state.range(0)));
+    if (!RunChild({child, "make", std::to_string(state.range(0)), root.string()}).ok) {
+        state.SkipWithError("the project was not written");
+        return;
+    }
+    double cpu = 0.0, peakMB = 0.0;
+    for (auto _ : state) {
+        std::string said;
+        const ChildRun run = RunChild({child, "open", root.string()}, &said);
+        const size_t peak = said.find("peakMB=");
+        if (!run.ok || peak == std::string::npos) {
+            state.SkipWithError("not opened");
+            break;
+        }
+        cpu += run.cpuSeconds;
+        peakMB = std::max(peakMB, std::stod(said.substr(peak + 7)));
+        state.SetIterationTime(run.cpuSeconds);
+    }
+    fs::remove_all(root);
+    state.counters["cpu_s"] = cpu / double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["peakMB"] = peakMB;
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenProjectSettings)->Arg(20)->Arg(500)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenProjectSettingsPeak)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadProjectSettingsFile)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveProjectSettings)->Arg(20)->Arg(500)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProjectFreshProcess)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAndSaveProjectFolder)->Arg(20)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);

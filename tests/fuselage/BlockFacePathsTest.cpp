@@ -86,7 +86,7 @@ TEST_F(BlockFacePaths, ACentredFreeHoleIsCutFromItsHalvesAlongTheHoleMovedInByTh
             std::vector<std::pair<double, double>> ring = Path(front);
             ring.push_back(ring.front());
             GeosGeometryPtr face = PolygonOf(ring);
-            GeosGeometryPtr hole = ElementGeometry(*former.m_CustomAlleggs.GetAt(0)->m_Regions.GetAt(0));
+            GeosGeometryPtr hole = ElementGeometry(*former.m_CustomAlleggs.GetAt(0)->Regions().GetAt(0));
             ASSERT_TRUE(face && hole);
             // Inside the hole, a band of the kerf's width along its edge.
             EXPECT_LT(Area(Difference(face.get(), hole.get()).get()), 0.01);

@@ -241,13 +241,13 @@ TEST(FormerRecord, TheHoleOfAnOlderSectionStaysUnlessTheSectionHasItsOwnList)
     former.Load(settings, 0);
     ASSERT_EQ(former.m_CustomAlleggs.GetCount(), 1);
     EXPECT_EQ(former.TipoAllegg, 2);
-    const CLighteningHole& hole = *former.m_CustomAlleggs.GetAt(0);
+    CLighteningHole& hole = *former.m_CustomAlleggs.GetAt(0);
     EXPECT_EQ(hole.TipoGeom, HOLE_FREE_SHAPE);
     // The 60 x 40 rectangle with its four corners rounded off by 5 mm.
     EXPECT_NEAR(hole.Value1MM, 60, 1e-9);
     EXPECT_NEAR(hole.Value2MM, 40, 1e-9);
-    EXPECT_GT(hole.m_Area, 60 * 40 - 4 * 25 / 2.0);
-    EXPECT_LT(hole.m_Area, 60 * 40 - 1.0);
+    EXPECT_GT(hole.Area(), 60 * 40 - 4 * 25 / 2.0);
+    EXPECT_LT(hole.Area(), 60 * 40 - 1.0);
 
     // Written again, the section holds the hole in its list form.
     CSettingsFile saved(dir.file("new.ini"), 0);
@@ -255,7 +255,7 @@ TEST(FormerRecord, TheHoleOfAnOlderSectionStaysUnlessTheSectionHasItsOwnList)
     COrdinata again;
     again.Load(saved, 0);
     ASSERT_EQ(again.m_CustomAlleggs.GetCount(), 1);
-    EXPECT_NEAR(again.m_CustomAlleggs.GetAt(0)->m_Area, hole.m_Area, 1e-6);
+    EXPECT_NEAR(again.m_CustomAlleggs.GetAt(0)->Area(), hole.Area(), 1e-6);
 
     // A section with the newer keys: they win.
     WriteAll(path, older + "TipoAlleggV2=0\r\nCustomAlleggs_NumItems=0\r\n");

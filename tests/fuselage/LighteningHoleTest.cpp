@@ -4,10 +4,12 @@
 #include "drawing/element/Element.h"
 #include "drawing/element/ShapePayloads.h"
 #include "drawing/geos/GeosContext.h"
+#include "fuselage/common/ToleranceScope.h"
 #include "fuselage/former/Ordinata.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -50,10 +52,10 @@ TEST(LighteningHole, RectanglesAndEllipsesAgreeWithTheirShapesAtSampledPoints)
     ASSERT_EQ(ellipse.SetElliptical(CPointListPoint(-20, 0), 30, 12, angle), 1);
     EXPECT_TRUE(rectangle.m_bValid);
     EXPECT_TRUE(ellipse.m_bValid);
-    EXPECT_NEAR(rectangle.m_Area, 40 * 16, 1e-6);
+    EXPECT_NEAR(rectangle.Area(), 40 * 16, 1e-6);
     // The ellipse's outline is flattened: its area within 0.01 mm of the boundary.
     const double perimeter = std::numbers::pi * (3 * (15 + 6) - std::sqrt((3 * 15 + 6) * (15 + 3 * 6)));
-    EXPECT_NEAR(ellipse.m_Area, std::numbers::pi * 15 * 6, 0.01 * perimeter);
+    EXPECT_NEAR(ellipse.Area(), std::numbers::pi * 15 * 6, 0.01 * perimeter);
 
     std::mt19937 random(7);
     std::uniform_real_distribution<double> along(-60, 40), across(-30, 30);
@@ -66,11 +68,11 @@ TEST(LighteningHole, RectanglesAndEllipsesAgreeWithTheirShapesAtSampledPoints)
         const double rectangleMargin = std::min(std::fabs(std::fabs(ru) - 20), std::fabs(std::fabs(rv) - 8));
         const double e = std::hypot(eu / 15, ev / 6);
         if (rectangleMargin > 0.01) {
-            EXPECT_EQ(InsideAny(rectangle.m_Regions, x, y), std::fabs(ru) < 20 && std::fabs(rv) < 8)
+            EXPECT_EQ(InsideAny(rectangle.Regions(), x, y), std::fabs(ru) < 20 && std::fabs(rv) < 8)
                 << x << " " << y;
         }
         if (std::fabs(e - 1) > 0.01 / 6) {
-            EXPECT_EQ(InsideAny(ellipse.m_Regions, x, y), e < 1) << x << " " << y;
+            EXPECT_EQ(InsideAny(ellipse.Regions(), x, y), e < 1) << x << " " << y;
         }
         ++checked;
     }
@@ -99,25 +101,25 @@ TEST(LighteningHole, WebsCutTheShapeIntoPiecesClearOfTheBands)
         SCOPED_TRACE(c.web);
         CLighteningHole hole;
         ASSERT_TRUE(hole.Build({-40, -25}, {40, -25}, {40, 25}, {-40, 25}, 1.5, c.web));
-        EXPECT_EQ(size_t(hole.m_Regions.GetCount()), c.pieces);
+        EXPECT_EQ(size_t(hole.Regions().GetCount()), c.pieces);
         CElement region;
         ASSERT_TRUE(region.MakeRegion(&hole.m_Shape, false, false, nullptr));
         GeosGeometryPtr shape(region.ToGeosGeometry(false));
         GeosGeometryPtr bands(GEOSBuffer_r(GeosHandle(), Wkt(c.lines).get(), 0.75, 8));
         GeosGeometryPtr pieces(GEOSDifference_r(GeosHandle(), shape.get(), bands.get()));
-        EXPECT_NEAR(hole.m_Area, Area(pieces.get()), 0.01 * 400);
+        EXPECT_NEAR(hole.Area(), Area(pieces.get()), 0.01 * 400);
     }
 
     // Thick webs: every piece keeps clear of the web by half its thickness
     // and has its corners rounded inside the shape.
     CLighteningHole hole;
     ASSERT_TRUE(hole.Build({-40, -25}, {40, -25}, {40, 25}, {-40, 25}, 8, 5));
-    ASSERT_EQ(hole.m_Regions.GetCount(), 4);
+    ASSERT_EQ(hole.Regions().GetCount(), 4);
     GeosGeometryPtr diagonals(Wkt("MULTILINESTRING((-40 -25,40 25),(40 -25,-40 25))"));
     CElement region;
     ASSERT_TRUE(region.MakeRegion(&hole.m_Shape, false, false, nullptr));
     GeosGeometryPtr shape(region.ToGeosGeometry(false));
-    for (CElement* piece : hole.m_Regions) {
+    for (CElement* piece : hole.Regions()) {
         GeosGeometryPtr g(piece->ToGeosGeometry(false));
         double distance = 0;
         GEOSDistance_r(GeosHandle(), g.get(), diagonals.get(), &distance);
@@ -154,7 +156,7 @@ TEST(LighteningHole, AStoredWebThicknessNearTheLargestDoubleLoadsQuickly)
     for (int i = 0; i < 40; ++i)
         hole.Load(settings, "Holes", "H_");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-    for (CElement* piece : hole.m_Regions)
+    for (CElement* piece : hole.Regions())
         EXPECT_TRUE(std::isfinite(piece->GetArea()));
 }
 
@@ -213,10 +215,10 @@ TEST(LighteningHole, MirroredCopiesAndQuadrilateralsThatDoNotFit)
     hole.AlsoXMirrored = 1;
     hole.AlsoYMirrored = 1;
     ASSERT_TRUE(hole.SetRectangular(CPointListPoint(30, 20), 10, 6, 0));
-    ASSERT_EQ(hole.m_Regions.GetCount(), 4);
-    EXPECT_NEAR(hole.m_Area, 4 * 60, 1e-6);
+    ASSERT_EQ(hole.Regions().GetCount(), 4);
+    EXPECT_NEAR(hole.Area(), 4 * 60, 1e-6);
     for (auto [x, y] : {std::pair(30, 20), std::pair(-30, 20), std::pair(30, -20), std::pair(-30, -20)})
-        EXPECT_TRUE(InsideAny(hole.m_Regions, x, y)) << x << " " << y;
+        EXPECT_TRUE(InsideAny(hole.Regions(), x, y)) << x << " " << y;
 
     CLighteningHole tight;
     // A bottom edge shorter than the web: no hole.
@@ -291,4 +293,125 @@ TEST(LighteningHole, OutlinesFollowTheRegionsWhenAskedLate)
     EXPECT_NEAR(box(copy.m_CustomAlleggs.GetAt(1)->GetOutlines()).Height(), 6, 0.1);
     copy.m_CustomAlleggs.GetAt(1)->SetRectangular(CPointListPoint(0, 0), 8, 4, 0);
     EXPECT_NEAR(box(copy.m_CustomAlleggs.GetAt(1)->GetOutlines()).Width(), 8, 0.1);
+}
+
+namespace {
+
+// The vertices of every region and hole of a list, bit for bit.
+std::vector<double> RegionNumbers(CDDKCurves& regions)
+{
+    std::vector<double> out;
+    auto add = [&out](CElement& e) {
+        CPointList points;
+        e.GetVertices(points);
+        for (const auto& p : points)
+            out.insert(out.end(), {p->x, p->y});
+        out.push_back(1e300); // between loops
+    };
+    for (CElement* region : regions) {
+        add(*region);
+        for (int i = 0; i < region->GetRegionBoundaryCount(); ++i)
+            add(*region->GetRegionBoundary(i));
+    }
+    return out;
+}
+
+// A hole of any type with numbers from honest to absurd: sizes from none
+// to beyond what a project stores, corners that cross or coincide, webs,
+// mirrors and angles of any size.
+void RandomHole(std::mt19937& random, CLighteningHole& hole)
+{
+    auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
+    auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+    auto size = [&] {
+        const double sizes[] = {0.0, 1e-4, 0.02, 0.1999, 0.2, 0.2001, 1.0, 3e4};
+        const double v = pick(3) ? std::pow(10.0, uniform(-3, 3)) : sizes[pick(8)];
+        return pick(8) ? v : -v;
+    };
+    hole.TipoGeom = pick(3);
+    hole.AlsoXMirrored = pick(3) == 0;
+    hole.AlsoYMirrored = pick(3) == 0;
+    hole.PcMM = CPointListPoint(uniform(-200, 200), uniform(-200, 200), 1);
+    hole.Value1MM = size();
+    hole.Value2MM = size();
+    const double angles[] = {0.0, 1e-8, 1e10, std::numbers::pi / 2};
+    hole.Angolo = pick(2) ? uniform(-7, 7) : angles[pick(4)];
+    hole.ThicknessMM = pick(4) ? uniform(0, 12) : size();
+    hole.TipoWeb = pick(9);
+    hole.ModoAsseSimmetria = pick(4);
+    CSmartShapeData shape;
+    const double w = size(), h = size();
+    const CPointListPoint c = hole.PcMM;
+    for (int k = 0; k < 4; ++k) {
+        // Corners round the centre, or all on one spot, or on one line.
+        const double sx = k == 1 || k == 2 ? 1 : -1, sy = k >= 2 ? 1 : -1;
+        const int form = pick(10);
+        shape.AddPoint(c.x + (form == 0 ? 0 : sx * w / 2 + uniform(-1, 1)),
+                       c.y + (form == 0 || form == 1 ? 0 : sy * h / 2 + uniform(-1, 1)), 1);
+        shape.radiusX[k] = pick(4) ? uniform(0, 10) : size();
+        shape.radiusY[k] = pick(4) ? uniform(0, 10) : size();
+    }
+    shape.symmetricMode = hole.ModoAsseSimmetria;
+    hole.m_Shape.SetSmartShape(shape);
+}
+
+} // namespace
+
+// A read leaves the regions of the holes surely with one to their first
+// use: whether a hole has a region is told as a build at the read tells
+// it, so the same holes are dropped with the same warning, and the regions
+// built late, under other tolerances, are those the read would have built.
+TEST(LighteningHole, RegionsLeftToTheirFirstUseAreThoseOfABuildAtTheRead)
+{
+    std::mt19937 random(20261216);
+    CSettingsFile settings(std::string(), 1);
+    const int count = 240;
+    std::vector<int> eagerValid;
+    for (int i = 0; i < count; ++i) {
+        CLighteningHole hole;
+        RandomHole(random, hole);
+        hole.Save(settings, "F", "H_#" + std::to_string(i));
+        // What a build at the read gives.
+        CLighteningHole eager;
+        eager.Load(settings, "F", "H_#" + std::to_string(i));
+        eager.BuildOutline();
+        eagerValid.push_back(eager.m_bValid);
+
+        CLighteningHole late;
+        late.Load(settings, "F", "H_#" + std::to_string(i));
+        ASSERT_EQ(late.m_bValid, eager.m_bValid) << i;
+        if (!eager.m_bValid)
+            continue;
+        CLighteningHole copied;
+        copied.CopyFrom(late);
+        {
+            // First used under tolerances of another computation.
+            CToleranceScope other;
+            other.SetGeometryTolerance(0.5);
+            other.SetKernelFactor(1e6);
+            ASSERT_EQ(RegionNumbers(late.Regions()), RegionNumbers(eager.Regions())) << i;
+            ASSERT_EQ(RegionNumbers(copied.Regions()), RegionNumbers(eager.Regions())) << i;
+        }
+        EXPECT_EQ(late.Area(), eager.Area()) << i;
+        EXPECT_EQ(RegionNumbers(const_cast<CDDKCurves&>(late.GetOutlines())),
+                  RegionNumbers(const_cast<CDDKCurves&>(eager.GetOutlines())))
+            << i;
+    }
+    // Both kinds were among them.
+    const int valid = int(std::count(eagerValid.begin(), eagerValid.end(), 1));
+    ASSERT_GT(valid, count / 4);
+    ASSERT_GT(count - valid, count / 8);
+
+    // The list drops the same holes, renumbering the rest, and says so once.
+    settings.WriteInt("F", "H_NumItems", count);
+    MessageRecorder messages;
+    CLighteningHoleList holes;
+    holes.Load(settings, "F", "H");
+    ASSERT_EQ(holes.GetCount(), valid);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("[F] H: " + std::to_string(count - valid) + " of the " +
+                                             std::to_string(count) +
+                                             " custom lightening holes read give no shape"),
+              std::string::npos)
+        << messages.messages[0].text;
 }

@@ -263,8 +263,8 @@ TEST(HoleRecord, KeysOfEachTypeAndTheHolesThatHaveNoRegion)
     back.Load(settings, "Ordinata_#0", "CustomAlleggs");
     ASSERT_EQ(back.GetCount(), 2);
     EXPECT_EQ(back.GetAt(1)->TipoGeom, HOLE_ELLIPSE);
-    EXPECT_NEAR(back.GetAt(0)->m_Area, holes.GetAt(0)->m_Area, 1e-6);
-    EXPECT_NEAR(back.GetAt(1)->m_Area, holes.GetAt(1)->m_Area, 1e-6);
+    EXPECT_NEAR(back.GetAt(0)->Area(), holes.GetAt(0)->Area(), 1e-6);
+    EXPECT_NEAR(back.GetAt(1)->Area(), holes.GetAt(1)->Area(), 1e-6);
     CSettingsFile again(dir.file("again.ini"), 0);
     back.Save(again, "Ordinata_#0", "CustomAlleggs");
     EXPECT_EQ(ReadAll(path), ReadAll(dir.file("again.ini")));

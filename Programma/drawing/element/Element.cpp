@@ -4,6 +4,7 @@
 #include "core/StringTable.h"
 #include "drawing/cam/ElementAttachment.h"
 #include "drawing/element/ElementPayloads.h"
+#include "drawing/element/TextPayload.h"
 #include "drawing/render/DashPath.h"
 
 #include <algorithm>
@@ -68,6 +69,9 @@ void CElement::FreeCurve()
     gk_curve_free(m_curve);
     m_curve = nullptr;
     m_definitionKind = 0;
+    // A text's box goes with its curve, until it is boxed again.
+    if (CTextData* text = m_kind == ELEM_TEXT ? GetTextData() : nullptr)
+        text->frameHeld = false;
 }
 
 void CElement::Clear(bool resetId, bool resetAttributes)
@@ -310,10 +314,13 @@ std::string CElement::GetOutlineCaption()
 void CElement::GetBoundingRect(CDoubleRect& out)
 {
     out.SetNull();
-    GkCurve* curve = GetCurve(0);
-    if (!curve || IsInfiniteLine())
+    // A text's frame is bounded without being made.
+    const CTextData* text = HeldTextFrame();
+    GkCurve* curve = text ? nullptr : GetCurve(0);
+    if ((!text && !curve) || IsInfiniteLine())
         return;
-    out = CDoubleRect(curve->box.min.x, curve->box.max.y, curve->box.max.x, curve->box.min.y);
+    const GkBox box = text ? text->FrameBox() : curve->box;
+    out = CDoubleRect(box.min.x, box.max.y, box.max.x, box.min.y);
     if (m_payload)
         m_payload->GrowBoundingRect(*this, out);
 }
@@ -329,7 +336,7 @@ double CElement::GetRelativeTolerance()
 GkCurve* CElement::GetCurve(int which)
 {
     if (which == 1)
-        return m_curve;
+        return m_curve ? m_curve : MakeTextFrame();
     if (which == 2)
         return m_displayCurve;
     switch (m_kind) {
@@ -342,8 +349,13 @@ GkCurve* CElement::GetCurve(int which)
             BuildDisplayCurve();
         return m_displayCurve;
     default:
-        return m_curve;
+        return m_curve ? m_curve : MakeTextFrame();
     }
+}
+
+bool CElement::HasCurve(int which)
+{
+    return (which != 2 && HeldTextFrame()) || GetCurve(which);
 }
 
 void CElement::SetCurve(GkCurve* curve, bool copy, int16_t kind)
@@ -357,9 +369,9 @@ void CElement::SetCurve(GkCurve* curve, bool copy, int16_t kind)
 
 GkCurve* CElement::DetachCurve()
 {
-    GkCurve* curve = m_curve;
+    GkCurve* curve = m_curve ? m_curve : MakeTextFrame();
     m_curve = nullptr;
-    m_definitionKind = 0;
+    FreeCurve();
     return curve;
 }
 

@@ -243,8 +243,14 @@ public:
 
     // --- curves ---
     // 0: what is drawn (display curve of kinds 2, 3, 7, 8, 9, built when
-    // missing), 1: the geometry curve, 2: the display curve if built.
+    // missing), 1: the geometry curve, 2: the display curve if built. A
+    // line of text (kind 13) keeps its box and makes its frame curve here,
+    // when first asked for.
     GkCurve* GetCurve(int which = 0);
+    // Whether GetCurve(which) gives a curve, without making a text's frame.
+    bool HasCurve(int which = 0);
+    // The geometry curve as made so far: a text's frame only once asked for.
+    GkCurve* GetMadeCurve() const { return m_curve; }
     // Takes the curve (a copy when asked) without freeing the old one; sets
     // the kind unless it is -1.
     void SetCurve(GkCurve* curve, bool copy, int16_t kind);
@@ -756,7 +762,8 @@ public:
     void SetText(const std::string& text);
     // The text of kinds 13, 14 and 26, empty otherwise.
     std::string GetText() const;
-    // Kinds 13 and 26: text box and draw origin from the text block.
+    // Kinds 13 and 26: text box and draw origin from the text block. Kind 26
+    // makes its frame curve now, kind 13 when it is asked for.
     void RecalcTextBox();
     // Kinds 13 and 26: the alignment's fit rule at the measuring height.
     void FitText(int measuringHeight);
@@ -1080,6 +1087,10 @@ private:
 
     void TouchGeometry();
     void ReplaceCurve(GkCurve* curve);
+    // Kind 13 without its frame curve made: the payload holding its box.
+    CTextData* HeldTextFrame() const;
+    // Makes a text's frame curve from its box when it has none; the curve.
+    GkCurve* MakeTextFrame();
     void FreeCurve();
     // Keeps the values an arc or ellipse was built from, so that its record
     // repeats them exactly instead of values recomputed by the kernel.

@@ -104,13 +104,34 @@ void CElement::RecalcTextBox()
         return;
     const TextBox box = ComputeTextBox(block.text, *block.insertion, block.angle, *block.width,
                                        block.alignment, *block.style);
+    *block.drawOrigin = box.drawOrigin;
+    if (CTextData* text = m_kind == ELEM_TEXT ? GetTextData() : nullptr) {
+        // Most texts are only drawn: their frame waits until asked for.
+        FreeGeometry();
+        text->HoldFrame(box.corners);
+        return;
+    }
     GkPoint points[5];
     for (int i = 0; i < 5; ++i)
         points[i] = {box.corners[i % 4].x, box.corners[i % 4].y};
     ReplaceCurve(gk_polyline_new_from_points(points, 5));
     if (m_curve)
         gk_curve_update_box(m_curve);
-    *block.drawOrigin = box.drawOrigin;
+}
+
+CTextData* CElement::HeldTextFrame() const
+{
+    if (m_kind != ELEM_TEXT || m_curve)
+        return nullptr;
+    CTextData* text = GetTextData();
+    return text && text->frameHeld ? text : nullptr;
+}
+
+GkCurve* CElement::MakeTextFrame()
+{
+    if (const CTextData* text = HeldTextFrame())
+        m_curve = text->NewFrameCurve();
+    return m_curve;
 }
 
 void CElement::FitText(int measuringHeight)

@@ -34,8 +34,9 @@ constexpr size_t kOpenWork = 1;
 
 size_t BlockPieceWork(CElement& piece)
 {
-    const GkCurve* curve = piece.GetCurve(1);
-    size_t size = 0;
+    // A text's frame is counted without being made.
+    const GkCurve* curve = piece.GetMadeCurve();
+    size_t size = !curve && piece.HasCurve(1) ? size_t(CTextData::kFrameVertices) : 0;
     if (curve && curve->type == GK_TYPE_POLYLINE)
         size = size_t(std::max(gk_polyline_vertex_count(curve), 0));
     else if (curve && gk_type_is_spline(curve->type))

@@ -7,6 +7,7 @@
 #include "drawing/files/RecordVersion.h"
 #include "drawing/render/DashPath.h"
 
+#include <algorithm>
 #include <cmath>
 
 CTextData::CTextData() = default;
@@ -18,8 +19,10 @@ CTextData::~CTextData()
 
 CTextData::CTextData(const CTextData& other)
     : CElementPayload(other), text(other.text), insertion(other.insertion), drawOrigin(other.drawOrigin),
-      angle(other.angle), width(other.width), alignment(other.alignment), style(other.style)
+      angle(other.angle), width(other.width), alignment(other.alignment), frameHeld(other.frameHeld),
+      style(other.style)
 {
+    std::copy(std::begin(other.frameCorners), std::end(other.frameCorners), frameCorners);
 }
 
 std::unique_ptr<CElementPayload> CTextData::Clone() const
@@ -73,6 +76,95 @@ bool CTextData::Build(CElement& element)
     else
         element.UpdateKind14Text();
     return true;
+}
+
+namespace {
+
+// The frame through a text box's corners: the first corner again at the end.
+void FrameVertices(const GkPoint corners[4], GkVertex vertices[CTextData::kFrameVertices])
+{
+    for (int i = 0; i < CTextData::kFrameVertices; ++i)
+        vertices[i] = GkVertex{corners[i % 4].x, corners[i % 4].y, 0.0};
+}
+
+// Whether the kernel bounds the straight piece from a to b on one axis by
+// its ends alone. It bounds a piece by its ends and the stationary points
+// of its rational form within the piece (0 <= t <= 1, give or take the
+// zero tolerance); on a straight piece those are rounding residues at
+// t = -(b - a) / (2 r), r within a few units in the last place of the
+// larger end m. A piece of no length has none (r is 0); one at least
+// 2^-40 m long puts them a thousand lengths away. Ends near the largest or
+// the smallest doubles are left to the kernel.
+bool BoundedByEnds(double a, double b)
+{
+    const double m = std::max(std::fabs(a), std::fabs(b));
+    return a == b || (m <= 0x1p1000 && m >= 0x1p-1000 && std::fabs(b - a) >= m * 0x1p-40);
+}
+
+} // namespace
+
+void CTextData::HoldFrame(const CPointListPoint corners[4])
+{
+    frameHeld = true;
+    for (int i = 0; i < 4; ++i) {
+        frameCorners[i] = GkPoint{corners[i].x, corners[i].y};
+        frameHeld = frameHeld && std::isfinite(corners[i].x) && std::isfinite(corners[i].y);
+    }
+}
+
+void CTextData::MoveFrame(double dx, double dy)
+{
+    CPointListPoint moved[4];
+    for (int i = 0; i < 4; ++i)
+        moved[i] = CPointListPoint(frameCorners[i].x + dx, frameCorners[i].y + dy, 1);
+    HoldFrame(moved);
+}
+
+GkBox CTextData::FrameBox() const
+{
+    // Piece by piece as the kernel joins them, to the same bits (signed
+    // zeros included).
+    const GkPoint* c = frameCorners;
+    bool byEnds = gk_get_zero_tolerance() < 1;
+    GkBox box{};
+    for (int i = 0; i < 4; ++i) {
+        const GkPoint& a = c[i];
+        const GkPoint& b = c[(i + 1) % 4];
+        byEnds = byEnds && BoundedByEnds(a.x, b.x) && BoundedByEnds(a.y, b.y);
+        GkBox piece;
+        gk_box_add_point(gk_box_from_point(&piece, &a), &b);
+        if (i == 0)
+            box = piece;
+        else
+            gk_box_union(&box, &piece);
+    }
+    if (byEnds)
+        return box;
+    // A frame thinner than that: the kernel's own bound, on a frame curve
+    // kept on the stack.
+    GkVertex vertices[kFrameVertices];
+    FrameVertices(frameCorners, vertices);
+    GkPolylineData polyline{vertices, kFrameVertices, kFrameVertices, nullptr};
+    GkCurve frame{};
+    frame.type = GK_TYPE_POLYLINE;
+    frame.data = &polyline;
+    // The parameters a polyline of that many vertices is made with.
+    frame.start = GkCurveParam{0.0, 0};
+    frame.end = GkCurveParam{double(kFrameVertices - 1), kFrameVertices - 2};
+    gk_curve_update_box(&frame);
+    return frame.box;
+}
+
+GkCurve* CTextData::NewFrameCurve() const
+{
+    if (!frameHeld)
+        return nullptr;
+    GkVertex vertices[kFrameVertices];
+    FrameVertices(frameCorners, vertices);
+    GkPoint points[kFrameVertices];
+    for (int i = 0; i < kFrameVertices; ++i)
+        points[i] = GkPoint{vertices[i].x, vertices[i].y};
+    return gk_polyline_new_from_points(points, kFrameVertices);
 }
 
 bool CTextData::BuildsCurve(int16_t kind) const

@@ -3,6 +3,7 @@
 #include "core/PointListPoint.h"
 #include "drawing/element/ElementPayload.h"
 #include "drawing/styles/TextStyle.h"
+#include "kernel/GeomKernel.h"
 
 #include <cstdint>
 #include <string>
@@ -65,9 +66,25 @@ public:
     double angle = 0.0;
     double width = 0.0;
     int32_t alignment = 0;
+    // Kind 13: frameCorners hold the text box (see below).
+    bool frameHeld = false;
     CTextStyle style;
     // Kind 14: the laid-out glyphs, rebuilt after each invalidation.
     CDashPath* glyphPath = nullptr;
+    // Kind 13: the text box, from which the element makes its frame curve
+    // only when that is asked for (most texts are only drawn): its corners
+    // from the bottom left, counter-clockwise unmirrored. Held when every
+    // corner is finite, that is when the frame can be made.
+    GkPoint frameCorners[4] = {};
+    // The frame curve's vertices: the corners, the first again at the end.
+    static constexpr int kFrameVertices = 5;
+
+    void HoldFrame(const CPointListPoint corners[4]);
+    void MoveFrame(double dx, double dy);
+    // The box the kernel gives the frame curve, found without making it.
+    GkBox FrameBox() const;
+    // The closed polyline through the corners (null when not held).
+    GkCurve* NewFrameCurve() const;
 };
 
 // What CElement::MakeText takes.

@@ -85,12 +85,14 @@ void TransformPathText(CTextData& data, CElement& element, const CTransform2D& t
 
 void CTextData::Move(CElement& element, double dx, double dy)
 {
-    // The element has moved the box (or path) already.
+    // The element has moved its frame curve (or path) already, where made.
     insertion.x += dx;
     insertion.y += dy;
     if (element.GetKind() == ELEM_TEXT) {
         drawOrigin.x += dx;
         drawOrigin.y += dy;
+        if (frameHeld)
+            MoveFrame(dx, dy);
     }
 }
 

@@ -127,15 +127,20 @@ int CElement::HeaderSize(const std::string& version)
 
 bool CElement::WritePolylineCurve(CFile* file)
 {
+    // A text's frame not made yet is written from a copy made for the
+    // record, so that a save leaves the texts as lean as it found them.
+    const CTextData* text = HeldTextFrame();
+    GkCurvePtr frame(text ? text->NewFrameCurve() : nullptr);
+    GkCurve* curve = text ? frame.get() : m_curve;
     std::vector<GkVertex> vertices;
-    CurveVertices(m_curve, vertices);
+    CurveVertices(curve, vertices);
     GkBox box{{0, 0}, {0, 0}};
     if (!vertices.empty()) {
         // The box of what is stored, computed the way the reader computes it.
         box.min = box.max = GkPoint{vertices[0].x, vertices[0].y};
-        if (m_curve && m_curve->type == GK_TYPE_POLYLINE) {
-            gk_curve_update_box(m_curve);
-            box = m_curve->box;
+        if (curve && curve->type == GK_TYPE_POLYLINE) {
+            gk_curve_update_box(curve);
+            box = curve->box;
         } else {
             for (const GkVertex& v : vertices) {
                 GkPoint p{v.x, v.y};

@@ -581,7 +581,7 @@ bool CDDKCurves::IsInches() const
 
 void CDDKCurves::GrowExtents(CElement* element)
 {
-    if (element->IsErased() || !element->GetCurve(0))
+    if (element->IsErased() || !element->HasCurve(0))
         return;
     CDoubleRect r;
     element->GetBoundingRect(r);
@@ -619,7 +619,7 @@ void CDDKCurves::RecalcExtents(bool selectedOnly)
             deferred.push_back({e, r});
             continue;
         }
-        if (e->GetKind() == ELEM_PRINT_AREA || !e->GetCurve(0))
+        if (e->GetKind() == ELEM_PRINT_AREA || !e->HasCurve(0))
             continue;
         e->GetBoundingRect(r);
         // Only rectangles the extents surely take: none that counts as null.

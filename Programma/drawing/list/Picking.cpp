@@ -196,7 +196,7 @@ void CDDKCurves::SelectByRectangle(const CSelectionRect& r)
         if (i + 2 * kAhead < n)
             __builtin_prefetch(items[i + 2 * kAhead]);
         if (i + kAhead < n)
-            if (const GkCurve* ahead = items[i + kAhead]->GetCurve(0))
+            if (const GkCurve* ahead = items[i + kAhead]->GetMadeCurve())
                 __builtin_prefetch(ahead);
         CElement* e = items[i];
         if (qualifies(e))

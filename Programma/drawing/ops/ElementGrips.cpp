@@ -98,7 +98,7 @@ bool CElement::GetGrips(CPointList* out, bool clear)
 {
     if (clear)
         out->RemoveAll();
-    if (!m_curve)
+    if (!HasCurve(1))
         return false;
     CPointList& g = *out;
     switch (m_kind) {
@@ -203,7 +203,7 @@ bool CElement::GetGrips(CPointList* out, bool clear)
 
 void CElement::BuildSecondaryGrips(CDrawCanvas* canvas)
 {
-    if (!gripCache.empty() || !m_curve)
+    if (!gripCache.empty() || !HasCurve(1))
         return;
     CPointList& g = gripCache;
     switch (m_kind) {
@@ -342,7 +342,7 @@ bool CElement::FindNearestGrip(double x, double y, double tolerance, int* index1
         }
     };
     CPointList grips;
-    if (m_curve) {
+    if (HasCurve(1)) {
         GetGrips(&grips, true);
         walk(grips, index1);
         BuildSecondaryGrips(canvas);
@@ -378,7 +378,7 @@ bool CElement::FindGripsNear(double x, double y, double tolerance, std::vector<u
         return any;
     };
     CPointList grips;
-    if (m_curve) {
+    if (HasCurve(1)) {
         GetGrips(&grips, true);
         picked1 = takeAll(grips, ids1, grips1);
         found = picked1;

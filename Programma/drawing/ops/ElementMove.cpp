@@ -71,10 +71,12 @@ bool CElement::GetEllipseDefinition(double v[5]) const
 
 void CElement::Move(double dx, double dy)
 {
-    if (!m_curve)
+    if (!HasCurve(1))
         return;
     const GkPoint d{dx, dy};
-    gk_curve_translate(m_curve, &d);
+    // A text's frame not made yet moves with its box (its payload's move).
+    if (m_curve)
+        gk_curve_translate(m_curve, &d);
     if (m_displayCurve) {
         // Its frame is the curve's, wider than its points': moved along.
         const GkBox frame{{m_displayCurve->box.min.x + dx, m_displayCurve->box.min.y + dy},
@@ -129,7 +131,7 @@ void CElement::Move(double dx, double dy)
 void CElement::MoveGrip(double x, double y, int index1, int index2, CDrawCanvas* canvas, CElement* rubber,
                         std::string* status, double* anchor, CPointListPoint* second, CPointCache* cache)
 {
-    if (!m_curve)
+    if (!HasCurve(1))
         return;
     CGripDrag drag;
     drag.x = x;

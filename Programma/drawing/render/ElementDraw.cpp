@@ -151,9 +151,10 @@ void CElement::Draw(CDrawCanvas& canvas)
     GetBoundingRect(bounds);
     if (canvas.visibleRect && !infinite && !canvas.visibleRect->Intersects(bounds))
         return;
-    GkCurve* curve = GetCurve(0);
-    if (!curve || (infinite && !canvas.drawInfiniteLines))
+    if (!HasCurve(0) || (infinite && !canvas.drawInfiniteLines))
         return;
+    // A text draws its glyphs: its frame curve is not made for that.
+    GkCurve* curve = m_kind == ELEM_TEXT ? nullptr : GetCurve(0);
 
     const QRect device = DeviceRect(canvas, bounds);
     const int deviceWidth = device.right() - device.left();

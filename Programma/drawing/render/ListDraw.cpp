@@ -33,19 +33,19 @@ template <class DrawOne> void DrawLoop(CDDKCurves& list, CDrawCanvas& canvas, Dr
                     __builtin_prefetch(reinterpret_cast<const char*>(ahead) + line);
         if (i + kAhead / 2 < n)
             if (CElement* nearer = list[i + kAhead / 2])
-                if (const GkCurve* curve = nearer->GetCurve(1))
+                if (const GkCurve* curve = nearer->GetMadeCurve())
                     __builtin_prefetch(curve);
         // A dashed element's path, then its pieces, the same way.
         if (i + kAhead / 4 < n)
             if (CElement* near = list[i + kAhead / 4]) {
-                if (const GkCurve* curve = near->GetCurve(1))
+                if (const GkCurve* curve = near->GetMadeCurve())
                     __builtin_prefetch(curve->data);
                 if (const CDashPath* dashes = near->GetDashCache())
                     __builtin_prefetch(dashes);
             }
         if (i + 1 < n)
             if (CElement* next = list[i + 1]) {
-                if (const GkCurve* curve = next->GetCurve(1))
+                if (const GkCurve* curve = next->GetMadeCurve())
                     if (curve->type == GK_TYPE_POLYLINE && curve->data)
                         __builtin_prefetch(static_cast<const GkPolylineData*>(curve->data)->vertices);
                 if (const CDashPath* dashes = next->GetDashCache())

@@ -28,7 +28,7 @@ bool CentredFreeHole(COrdinata& former)
     if (former.TipoAllegg != 2 || former.m_CustomAlleggs.GetCount() != 1)
         return false;
     const CLighteningHole& hole = *former.m_CustomAlleggs.GetAt(0);
-    return hole.TipoGeom == HOLE_FREE_SHAPE && hole.m_bValid && !hole.m_Regions.empty() &&
+    return hole.TipoGeom == HOLE_FREE_SHAPE && hole.m_bValid && hole.HasRegions() &&
            std::fabs(hole.PcMM.x) < kOnCentreLine;
 }
 

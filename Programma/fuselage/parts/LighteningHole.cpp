@@ -4,15 +4,18 @@
 
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
+#include "core/ProgramContext.h"
 #include "core/SettingsFile.h"
 #include "core/StoredCount.h"
 #include "core/StringTable.h"
 #include "drawing/element/ShapePayloads.h"
 #include "fuselage/common/SettingsFields.h"
+#include "fuselage/common/ToleranceScope.h"
 #include "fuselage/parts/PartList.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -106,6 +109,8 @@ void CLighteningHole::CopyFrom(const CLighteningHole& o)
     ModoAsseSimmetria = o.ModoAsseSimmetria;
     m_bValid = o.m_bValid;
     m_Regions.Copy(const_cast<CDDKCurves*>(&o.m_Regions));
+    m_bRegionsPending = o.m_bRegionsPending;
+    std::copy(std::begin(o.m_readTolerances), std::end(o.m_readTolerances), m_readTolerances);
     // Outlines not built yet are left to be built from the copied regions.
     ForgetOutlines();
     if (o.m_bOutlinesBuilt) {
@@ -120,23 +125,75 @@ void CLighteningHole::CopyFrom(const CLighteningHole& o)
 void CLighteningHole::Load(CSettingsFile& settings, const std::string& section, const std::string& prefix)
 {
     m_bValid = 0;
+    m_bRegionsPending = false;
     m_Shape.Clear(false, false);
     m_Regions.RemoveAll();
     ForgetOutlines();
     CSmartShapeData shape;
     CSettingsFields fields(settings, CSettingsFields::Reading, section, prefix);
     HoleFields(fields, *this, &shape);
-    if (TipoGeom == HOLE_RECTANGLE) {
-        SetRectangular(PcMM, Value1MM, Value2MM, Angolo);
-    } else if (TipoGeom == HOLE_ELLIPSE) {
-        SetElliptical(PcMM, Value1MM, Value2MM, Angolo);
+    if (TipoGeom == HOLE_RECTANGLE || TipoGeom == HOLE_ELLIPSE) {
+        PlaceBoxShape(TipoGeom, PcMM, Value1MM, Value2MM, Angolo);
+        RegionsAfterRead();
     } else if (TipoGeom == HOLE_FREE_SHAPE && shape.size() == 4) {
         shape.symmetricMode = ModoAsseSimmetria;
         m_Shape.SetSmartShape(shape);
         UpdateReferencePoints();
         m_bValid = 1;
+        RegionsAfterRead();
+    }
+}
+
+// A free shape has a region when its outline can be made: the region is
+// that outline, which the webs only cut (keeping it when they would cut it
+// all away) and the mirrors only add to. A rectangle or an ellipse surely
+// has one when its sizes and place are finite, its sizes well above the
+// geometric tolerance (a rectangle is refused below it) and its place and
+// sizes within a kilometre (a project stores ten metres at most). Any other
+// is built as it is read, so that the holes dropped for want of a region
+// are told as ever.
+bool CLighteningHole::SurelyMakesRegion() const
+{
+    if (TipoGeom == HOLE_FREE_SHAPE)
+        return m_Shape.GetSmartShapeData() && m_Shape.GetMadeCurve();
+    const double least = std::max(10 * ProgramContext().GeometricTolerance, 1e-3), most = 1e6;
+    auto size = [&](double v) { return std::isfinite(v) && std::fabs(v) >= least && std::fabs(v) <= most; };
+    auto place = [&](double v) { return std::isfinite(v) && std::fabs(v) <= most; };
+    if (!size(Value1MM) || !size(Value2MM) || !place(PcMM.x) || !place(PcMM.y) || !std::isfinite(Angolo))
+        return false;
+    return TipoGeom == HOLE_RECTANGLE || (TipoGeom == HOLE_ELLIPSE && m_Shape.GetKind() == ELEM_ELLIPSE);
+}
+
+void CLighteningHole::RegionsAfterRead()
+{
+    if (!SurelyMakesRegion()) {
+        BuildOutline();
+        return;
+    }
+    m_bValid = 1;
+    m_Area = 0.0;
+    m_bRegionsPending = true;
+    m_readTolerances[0] = gk_get_zero_tolerance();
+    m_readTolerances[1] = gk_get_tolerance_factor();
+    m_readTolerances[2] = ProgramContext().GeometricTolerance;
+}
+
+CDDKCurves& CLighteningHole::Regions()
+{
+    if (m_bRegionsPending) {
+        CToleranceScope scope;
+        gk_set_zero_tolerance(m_readTolerances[0]);
+        scope.SetKernelFactor(m_readTolerances[1]);
+        scope.SetGeometryTolerance(m_readTolerances[2]);
         BuildOutline();
     }
+    return m_Regions;
+}
+
+double CLighteningHole::Area()
+{
+    Regions();
+    return m_Area;
 }
 
 void CLighteningHole::Save(CSettingsFile& settings, const std::string& section,
@@ -158,8 +215,8 @@ int CLighteningHole::SetElliptical(const CPointListPoint& centre, double axis1, 
     return SetBoxShape(HOLE_ELLIPSE, centre, axis1, axis2, angle);
 }
 
-int CLighteningHole::SetBoxShape(int type, const CPointListPoint& centre, double size1, double size2,
-                                 double angle)
+void CLighteningHole::PlaceBoxShape(int type, const CPointListPoint& centre, double size1, double size2,
+                                    double angle)
 {
     TipoGeom = type;
     PcMM = centre;
@@ -168,6 +225,12 @@ int CLighteningHole::SetBoxShape(int type, const CPointListPoint& centre, double
     Angolo = angle;
     // Both keep the ellipse of their centre, half sizes and angle.
     m_Shape.SetEllipse(centre.x, centre.y, size1 / 2, size2 / 2, angle);
+}
+
+int CLighteningHole::SetBoxShape(int type, const CPointListPoint& centre, double size1, double size2,
+                                 double angle)
+{
+    PlaceBoxShape(type, centre, size1, size2, angle);
     BuildOutline();
     return 1;
 }

@@ -34,7 +34,8 @@ public:
 
     void CopyFrom(const CLighteningHole& other);
     // Every key is the prefix followed by its name, in the former's section.
-    // Loading rebuilds the regions.
+    // Loading tells whether the hole has a region; a hole surely with one
+    // builds its regions when they are first asked for, the others at once.
     void Load(CSettingsFile& settings, const std::string& section, const std::string& prefix);
     void Save(CSettingsFile& settings, const std::string& section, const std::string& prefix) const;
 
@@ -49,6 +50,13 @@ public:
     // The regions (mirrored copies included) and their area
     // (LighteningHoleOutline.cpp); the outlines follow when asked.
     void BuildOutline();
+    // The regions and their summed area, built first when a read left them
+    // to their first use: as the read would have built them, under the
+    // tolerances of that moment.
+    CDDKCurves& Regions();
+    double Area();
+    // Whether the hole has a region, built or to be built.
+    bool HasRegions() const { return m_bRegionsPending || !m_Regions.empty(); }
     // One polyline round each region, built on the first call after the
     // regions changed: reading a project leaves most holes uncut.
     const CDDKCurves& GetOutlines();
@@ -65,17 +73,28 @@ public:
     int32_t AlsoYMirrored = 0;
     int32_t ModoAsseSimmetria = 0;
     int32_t m_bValid = 0;
-    CDDKCurves m_Regions;
-    double m_Area = 0.0;
 
 private:
+    CDDKCurves m_Regions;
+    double m_Area = 0.0;
+    // Left by a read to the regions' first use, with the kernel's zero
+    // tolerance and factor and the geometric tolerance of the read.
+    bool m_bRegionsPending = false;
+    double m_readTolerances[3] = {};
     // Plain curves on layer "0": the regions' style tables serve both. The
     // list is made when first asked for, and kept.
     std::unique_ptr<CDDKCurves> m_pOutlines;
     bool m_bOutlinesBuilt = false;
 
     void ForgetOutlines();
+    // Whether BuildOutline surely gives a region, told without building it.
+    bool SurelyMakesRegion() const;
+    // After a read: leaves the regions to their first use when the hole
+    // surely has one, else builds them.
+    void RegionsAfterRead();
 
+    // The type, centre, sizes and angle, with the ellipse they keep.
+    void PlaceBoxShape(int type, const CPointListPoint& centre, double size1, double size2, double angle);
     int SetBoxShape(int type, const CPointListPoint& centre, double size1, double size2, double angle);
     void CutWebs();
 };
@@ -91,8 +110,8 @@ public:
 
     // A former gets one custom hole, and none applied when it has more; a
     // list typed in by hand may hold many, far fewer than this. Each hole
-    // read costs its outline: this many take a few seconds as free shapes
-    // cut by every web and mirrored both ways.
+    // costs its outline when built: this many take a few seconds as free
+    // shapes cut by every web and mirrored both ways.
     static constexpr int kMostStored = 1024;
 
     // Holes that end without a region are dropped, on loading and on saving

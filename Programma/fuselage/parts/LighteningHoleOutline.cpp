@@ -100,6 +100,7 @@ void SoftenCorners(CElement& piece, double r)
 
 void CLighteningHole::BuildOutline()
 {
+    m_bRegionsPending = false;
     ForgetOutlines();
     m_Regions.RemoveAll();
     m_Area = 0.0;
@@ -149,6 +150,7 @@ void CLighteningHole::BuildOutline()
 
 const CDDKCurves& CLighteningHole::GetOutlines()
 {
+    Regions();
     if (m_bOutlinesBuilt)
         return *m_pOutlines;
     ForgetOutlines();

@@ -228,7 +228,7 @@ void CLighteningHoleDlg::RebuildDrawing()
     }
     m_nShapeId = -1;
     if (CLighteningHole* hole = Hole(); hole && hole->m_bValid) {
-        for (CElement* region : hole->m_Regions)
+        for (CElement* region : hole->Regions())
             list.GetAt(list.AddCopy(*region, -1))->SetRegionFillColor(kHoleFill);
         CElement* shape = list.GetAt(list.AddCopy(hole->m_Shape, -1));
         shape->SetSelected(true, 1);
