@@ -10,8 +10,10 @@
 // bench/fixtures/RoundPocket.h cleared with a 0.8, 0.5 and 0.15 mm tool
 // (lines post: about 370,000, 600,000 and 2,000,000 feeds). Counters:
 // feeds the guard keeps at the end, peak resident memory of the process.
+// BM_GuardOfWrite/program: the guard alone, told the moves those programs
+// write (read back from their lines), fed and judged as the writer's guard is.
 // BM_FirstWrite: the same, once; run each in a process of its own
-// (--benchmark_filter='BM_FirstWrite/3/1$') for the cost of a fresh process.
+// (--benchmark_filter='BM_FirstWrite/3/1/') for the cost of a fresh process.
 #include "cam/moves/MoveContext.h"
 #include "cam/post/MaterialGuard.h"
 #include "cam/post/PostProcessor.h"
@@ -27,7 +29,11 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -248,6 +254,106 @@ void WriteProgram(benchmark::State& state, int program, bool guarded)
     std::filesystem::remove(out);
 }
 
+// A written program as the guard is told it: each line's place, whether it
+// moves at rapid feed, and the tool it brings.
+struct WrittenMove {
+    double x, y, z;
+    bool rapid;
+    int tool;
+};
+
+// The program written once without the guard, read back from its lines (G0,
+// G1, X, Y, Z, T and M6 as a lines-only or arc post of millimetres writes
+// them; arcs as their end points).
+const std::vector<WrittenMove>& WrittenMoves(int program)
+{
+    static std::vector<WrittenMove> read[5];
+    std::vector<WrittenMove>& moves = read[program];
+    if (!moves.empty())
+        return moves;
+    RoundPocket& p = Program(program);
+    CDDKCurves& list = program <= 1 ? TheBenchCamPart().list : p.list;
+    const std::string out = BenchPath("_moves.nc");
+    {
+        CPostProcessor post(0);
+        post.Load(program <= 1 ? kPost : kLinesPost);
+        post.Open(out);
+        post.LeaveMaterialGuardOut();
+        post.SetExtentVariables(0, 820, 820, 0, -p.zRef, p.stockTop - p.zRef);
+        int ordinal = 0;
+        for (CToolpath& path : p.paths)
+            path.WriteMachiningCode(&list, &post, p.stockTop, p.zRef, ordinal++, true, true);
+        post.WriteEnd();
+        post.Close();
+    }
+    std::ifstream file(out);
+    std::string line;
+    double at[3] = {NAN, NAN, NAN};
+    bool rapid = true;
+    int selected = 0;
+    while (std::getline(file, line)) {
+        bool moved = false, change = false;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const char c = line[i];
+            if (!std::isupper(static_cast<unsigned char>(c)))
+                continue;
+            char* end = nullptr;
+            const double v = std::strtod(line.c_str() + i + 1, &end);
+            if (end == line.c_str() + i + 1)
+                continue;
+            if (c == 'G' && (v == 0 || v == 1))
+                rapid = v == 0;
+            else if (c == 'X' || c == 'Y' || c == 'Z')
+                at[c - 'X'] = v, moved = true;
+            else if (c == 'T')
+                selected = int(v);
+            else if (c == 'M' && v == 6)
+                change = true;
+        }
+        if (change)
+            moves.push_back({NAN, NAN, NAN, true, selected});
+        if (moved)
+            moves.push_back({at[0], at[1], at[2], rapid, 0});
+    }
+    std::filesystem::remove(out);
+    return moves;
+}
+
+// The guard alone, told the moves of a written program.
+void BM_GuardOfWrite(benchmark::State& state)
+{
+    const int program = int(state.range(0));
+    RoundPocket& p = Program(program);
+    const std::vector<WrittenMove>& moves = WrittenMoves(program);
+    auto tool = [&](int number) {
+        for (const CToolpath& path : p.paths)
+            for (const CTool* t : {&path.m_tool, &path.m_preDrillTool})
+                if (t->m_nNumber == number)
+                    return *t;
+        return p.paths.front().m_tool;
+    };
+    size_t feeds = 0;
+    for (auto _ : state) {
+        CMaterialGuard guard;
+        guard.Clear(0.01);
+        guard.SetStockTop(p.stockTop - p.zRef);
+        double x = NAN, y = NAN, z = NAN;
+        for (const WrittenMove& m : moves) {
+            if (m.tool) {
+                guard.SetTool(tool(m.tool), false);
+                continue;
+            }
+            if (m.rapid ? !guard.RapidMove(x, y, z, m.x, m.y, m.z)
+                        : (guard.FeedMove(x, y, z, m.x, m.y, m.z), false))
+                state.SkipWithError("a rapid into the material");
+            x = m.x, y = m.y, z = m.z;
+        }
+        feeds = guard.FeedCount();
+    }
+    state.counters["moves"] = double(moves.size());
+    state.counters["feeds"] = double(feeds);
+}
+
 void BM_Write(benchmark::State& state)
 {
     WriteProgram(state, int(state.range(0)), state.range(1) != 0);
@@ -272,6 +378,10 @@ double Fastest(const std::vector<double>& times)
 
 BENCHMARK(BM_Write)
     ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->ComputeStatistics("min", Fastest)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GuardOfWrite)
+    ->DenseRange(0, 4)
     ->ComputeStatistics("min", Fastest)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstWrite)

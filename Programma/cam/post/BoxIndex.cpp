@@ -16,13 +16,6 @@ void CBoxIndex::Clear(bool keepRoom)
         std::vector<Entry>().swap(m_entries);
 }
 
-int64_t CBoxIndex::CellOf(double v, int level)
-{
-    // Within 32 bits: far coordinates share the outermost cells.
-    const double cell = std::floor(std::ldexp(v, -level));
-    return int64_t(std::clamp(cell, double(INT32_MIN), double(INT32_MAX)));
-}
-
 void CBoxIndex::Add(Heads& heads, uint64_t key, uint32_t id)
 {
     const auto [at, added] = heads.try_emplace(key, UINT32_MAX);

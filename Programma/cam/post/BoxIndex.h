@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -32,7 +35,24 @@ private:
     using Heads = std::unordered_map<uint64_t, uint32_t>;
     static constexpr int kFirstLevel = -24, kLevels = 64;
 
-    static int64_t CellOf(double v, int level);
+    // 2^-level for each level: by a power of two a product is exact, as a
+    // scaling of the exponent would be.
+    static constexpr std::array<double, kLevels> kInverseWidths = [] {
+        std::array<double, kLevels> inverse{};
+        double width = 1;
+        for (int level = 0; level > kFirstLevel; --level)
+            width /= 2;
+        for (double& w : inverse)
+            w = 1 / width, width *= 2;
+        return inverse;
+    }();
+    // The cell of v in the grid of cells 2^level wide: within 32 bits, far
+    // coordinates share the outermost cells.
+    static int64_t CellOf(double v, int level)
+    {
+        const double cell = std::floor(v * kInverseWidths[size_t(level - kFirstLevel)]);
+        return int64_t(std::clamp(cell, double(INT32_MIN), double(INT32_MAX)));
+    }
     static uint64_t Key(int64_t i, int64_t j)
     {
         return uint64_t(uint32_t(int32_t(i))) << 32 | uint32_t(int32_t(j));

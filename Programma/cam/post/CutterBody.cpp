@@ -26,16 +26,6 @@ CCutterBody CCutterBody::Flat(double radius)
     return body;
 }
 
-double CCutterBody::TakenAbove(double d) const
-{
-    if (!(d <= m_radius))
-        return kNone;
-    if (IsFlat())
-        return 0.0;
-    const double index = std::ceil(d / m_step);
-    return m_taken[std::min(size_t(std::max(index, 0.0)), m_taken.size() - 1)];
-}
-
 CCutterBody CCutterBody::Of(const CTool& tool, bool inches, double slack)
 {
     const double scale = inches ? 1 / 25.4 : 1.0;

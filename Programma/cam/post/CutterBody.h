@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 class CTool;
@@ -32,7 +34,15 @@ public:
         return m_surface[std::size_t(index)];
     }
     // Infinite past the radius: nothing is taken there.
-    double TakenAbove(double d) const;
+    double TakenAbove(double d) const
+    {
+        if (!(d <= m_radius))
+            return std::numeric_limits<double>::infinity();
+        if (IsFlat())
+            return 0.0;
+        const double index = std::ceil(d / m_step);
+        return m_taken[std::min(std::size_t(std::max(index, 0.0)), m_taken.size() - 1)];
+    }
 
 private:
     double m_radius = 0.0;

@@ -9,9 +9,9 @@ namespace {
 // Squares one rapid may split its ground into before it is refused.
 constexpr size_t kMaxSquares = size_t(1) << 22;
 
-bool Finite(std::initializer_list<double> values)
+template <class... Values> bool AllFinite(Values... values)
 {
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+    return (std::isfinite(values) && ...);
 }
 
 // The distance from (x, y) to the segment from (x0, y0) to (x1, y1);
@@ -46,6 +46,7 @@ void CMaterialGuard::Clear(double slack)
     m_tools.clear();
     m_body = 0;
     std::vector<Feed>().swap(m_feeds);
+    std::vector<uint64_t>().swap(m_wayOf);
     std::vector<uint64_t>().swap(m_anchors);
     m_follow = SIZE_MAX;
     m_index.Clear();
@@ -94,7 +95,7 @@ uint64_t CMaterialGuard::WayHash(const Feed& f)
 
 void CMaterialGuard::Add(const Feed& feed)
 {
-    if (!(feed.z < m_top) || !Finite({feed.ax, feed.ay, feed.bx, feed.by, feed.sweep}) ||
+    if (!(feed.z < m_top) || !AllFinite(feed.ax, feed.ay, feed.bx, feed.by, feed.sweep) ||
         !(m_bodies[feed.body].Radius() > feed.inset))
         return;
     // A feed over the way of an earlier one, by the same body, stands for it
@@ -132,18 +133,18 @@ void CMaterialGuard::Add(const Feed& feed)
     // past a quarter of the budget they get room for all of it at once,
     // taken from the system only as it is used, so a large program's feeds
     // move no more and no page is touched twice.
-    if (m_feeds.size() >= m_budget / 4 && m_feeds.capacity() < m_budget)
-        m_feeds.reserve(m_budget);
-    if (m_feeds.size() >= m_budget)
-        Summarise();
+    if (m_feeds.size() >= m_budget / 4) {
+        if (m_feeds.capacity() < m_budget) {
+            m_feeds.reserve(m_budget);
+            m_wayOf.reserve(m_budget);
+        }
+        if (m_feeds.size() >= m_budget)
+            Summarise();
+    }
     if (free)
         *free = tag | m_feeds.size();
     m_feeds.push_back(feed);
-}
-
-void CMaterialGuard::FeedLine(double x0, double y0, double x1, double y1, double z)
-{
-    Add({x0, y0, x1, y1, 0.0, z, 0.0f, m_body, 0});
+    m_wayOf.push_back(hash);
 }
 
 void CMaterialGuard::FeedArc(double cx, double cy, double radius, double startAngle, double sweep, double z,
@@ -157,7 +158,7 @@ void CMaterialGuard::FeedArc(double cx, double cy, double radius, double startAn
 
 void CMaterialGuard::FeedMove(double x0, double y0, double z0, double x1, double y1, double z1)
 {
-    if (!Finite({x0, y0, z0})) {
+    if (!AllFinite(x0, y0, z0)) {
         // From where the machine stood: it stands at the end now.
         FeedDown(x1, y1, z1);
         return;
@@ -182,7 +183,7 @@ bool CMaterialGuard::RapidMove(double x0, double y0, double z0, double x1, doubl
 void CMaterialGuard::FeedArcMove(double cx, double cy, double x0, double y0, double z0, double x1, double y1,
                                  double z1, bool clockwise)
 {
-    if (!Finite({cx, cy, x0, y0, z0, x1, y1, z1})) {
+    if (!AllFinite(cx, cy, x0, y0, z0, x1, y1, z1)) {
         FeedMove(x0, y0, z0, x1, y1, z1);
         return;
     }
@@ -224,7 +225,7 @@ void CMaterialGuard::IndexFeeds()
             };
             take(a1);
             for (int q = 0; q < 4; ++q)
-                if (OnSweep(q * M_PI / 2, f.by, f.sweep))
+                if ((m_shortcuts && std::fabs(f.sweep) >= 2 * M_PI) || OnSweep(q * M_PI / 2, f.by, f.sweep))
                     take(q * M_PI / 2);
         } else {
             left = std::min(f.ax, f.bx), right = std::max(f.ax, f.bx);
@@ -239,6 +240,16 @@ double CMaterialGuard::DistanceTo(const Feed& f, double x, double y) const
 {
     if (!f.arc)
         return SegmentDistance(x, y, f.ax, f.ay, f.bx, f.by);
+    // A whole turn holds every angle.
+    if (m_shortcuts && std::fabs(f.sweep) >= 2 * M_PI) {
+        const double dx = x - f.ax, dy = y - f.ay;
+        return std::fabs(std::sqrt(dx * dx + dy * dy) - f.bx);
+    }
+    return ArcDistance(f, x, y);
+}
+
+double CMaterialGuard::ArcDistance(const Feed& f, double x, double y)
+{
     const double dx = x - f.ax, dy = y - f.ay;
     if (OnSweep(std::atan2(dy, dx), f.by, f.sweep))
         return std::fabs(std::sqrt(dx * dx + dy * dy) - f.bx);
@@ -302,46 +313,54 @@ bool CMaterialGuard::Clears(const Square& square, size_t first, size_t count)
     if (surface >= m_top - m_slack)
         return true;
 
-    const size_t next = m_candidates.size();
+    const double enough = surface + m_slack;
     double material = m_top, atCentre = m_top;
-    for (size_t i = first; i < first + count; ++i) {
-        const uint32_t id = m_candidates[i];
+    if (material <= enough)
+        return true;
+    // The candidates are the last on the list; those that reach the square
+    // go after them.
+    const size_t next = first + count;
+    if (m_candidates.size() < next + count)
+        m_candidates.resize(next + count);
+    uint32_t* const list = m_candidates.data();
+    size_t kept = 0;
+    for (size_t i = first; i < next; ++i) {
+        const uint32_t id = list[i];
         const Feed& f = m_feeds[id];
         const CCutterBody& cutter = m_bodies[f.body];
         // From the feed widened by half the slack, and narrowed by its inset.
         const double d = DistanceTo(f, square.x, square.y) + f.inset - half;
         if (d - corner > cutter.Radius())
             continue;
-        m_candidates.push_back(id);
+        list[next + kept++] = id;
         material = std::min(material, f.z + cutter.TakenAbove(d + corner));
+        if (m_shortcuts && material <= enough) {
+            // Clear whatever the others take. The feed goes first for the
+            // squares beside this one, which it most likely clears too.
+            std::swap(list[first], list[i]);
+            return true;
+        }
         atCentre = std::min(atCentre, f.z + cutter.TakenAbove(d));
     }
-    const size_t kept = m_candidates.size() - next;
-    bool clear = material <= surface + m_slack;
-    if (!clear) {
-        // Material at the centre above the shrunk tool there is a fault;
-        // a square too small to split further is refused as well.
-        const bool inBody = toWay <= shrunk;
-        if ((inBody && atCentre > m_rz + body.SurfaceAt(toWay + half) + m_slack) ||
-            square.half < m_slack / 8) {
-            clear = Refuse(square.x, square.y);
-        } else {
-            const double h = square.half / 2;
-            clear = Clears({square.x - h, square.y - h, h}, next, kept) &&
-                    Clears({square.x + h, square.y - h, h}, next, kept) &&
-                    Clears({square.x - h, square.y + h, h}, next, kept) &&
-                    Clears({square.x + h, square.y + h, h}, next, kept);
-        }
-    }
-    m_candidates.resize(next);
-    return clear;
+    if (material <= enough)
+        return true;
+    // Material at the centre above the shrunk tool there is a fault; a
+    // square too small to split further is refused as well.
+    const bool inBody = toWay <= shrunk;
+    if ((inBody && atCentre > m_rz + body.SurfaceAt(toWay + half) + m_slack) || square.half < m_slack / 8)
+        return Refuse(square.x, square.y);
+    const double h = square.half / 2;
+    return Clears({square.x - h, square.y - h, h}, next, kept) &&
+           Clears({square.x + h, square.y - h, h}, next, kept) &&
+           Clears({square.x - h, square.y + h, h}, next, kept) &&
+           Clears({square.x + h, square.y + h, h}, next, kept);
 }
 
 bool CMaterialGuard::RapidLine(double x0, double y0, double x1, double y1, double z)
 {
     if (z >= m_top - m_slack)
         return true;
-    if (!Finite({x0, y0, x1, y1, z})) {
+    if (!AllFinite(x0, y0, x1, y1, z)) {
         m_rx0 = x0, m_ry0 = y0, m_rx1 = x1, m_ry1 = y1, m_rz = z;
         return Refuse(x0, y0);
     }

@@ -54,7 +54,10 @@ public:
     // radius, start angle and sweep in radians; inset: judged that much
     // narrower than its tool) or down to a point. Values that are not
     // finite take nothing.
-    void FeedLine(double x0, double y0, double x1, double y1, double z);
+    void FeedLine(double x0, double y0, double x1, double y1, double z)
+    {
+        Add({x0, y0, x1, y1, 0.0, z, 0.0f, m_body, 0});
+    }
     void FeedArc(double cx, double cy, double radius, double startAngle, double sweep, double z,
                  double inset = 0.0);
     void FeedDown(double x, double y, double z) { FeedLine(x, y, x, y, z); }
@@ -93,6 +96,9 @@ public:
     // in index cells of its own.
     void SetFeedBudget(size_t feeds) { m_budget = feeds < 64 ? 64 : feeds; }
     static constexpr size_t kDefaultFeedBudget = size_t(1) << 16;
+    // Without its shortcuts (they are taken unless told) the guard finds the
+    // same answers the long way: only for tests that check the shortcuts.
+    void TakeShortcuts(bool take) { m_shortcuts = take; }
 
 private:
     struct Feed {
@@ -117,9 +123,12 @@ private:
     static void Lower(Feed& f, double z) { f.z = z < f.z ? z : f.z; }
     static uint64_t WayHash(const Feed& f);
     void IndexFeeds();
-    double DistanceTo(const Feed& feed, double x, double y) const;
-    // The lowest level material may stand at under the square, over the
-    // candidates; they are narrowed to those that reach it.
+    inline double DistanceTo(const Feed& feed, double x, double y) const;
+    // To an arc, by the angle the point lies at.
+    static double ArcDistance(const Feed& feed, double x, double y);
+    // Whether the body of the rapid stands clear under the square, over the
+    // candidates m_candidates[first, first + count), the last on that list;
+    // those that reach the square are put after them for its parts.
     bool Clears(const Square& square, size_t first, size_t count);
     // Whether one feed alone takes all the ground of a flat rapid's body.
     bool OneFeedClears(const Feed& feed) const;
@@ -128,6 +137,12 @@ private:
     bool RapidPiece(double x0, double y0, double x1, double y1, double z);
     // Sums up the older feeds (MaterialGuardSummary.cpp).
     void Summarise();
+    // The feed at from, with its way, to the place at to (no later).
+    void Move(size_t from, size_t to)
+    {
+        m_feeds[to] = m_feeds[from];
+        m_wayOf[to] = m_wayOf[from];
+    }
     size_t DropDominated(size_t end);
     size_t MergeChains(size_t end, double deviation);
     void MergeChain(const std::vector<Vertex>& chain, const std::vector<float>& insets, uint32_t body,
@@ -139,6 +154,9 @@ private:
     std::vector<CTool> m_tools;
     uint32_t m_body = 0;
     std::vector<Feed> m_feeds;
+    // The WayHash of each feed, beside the feeds: the summary reads only
+    // these to find the ways that several feeds may share.
+    std::vector<uint64_t> m_wayOf;
     size_t m_budget = kDefaultFeedBudget;
     // The anchor ways by hash: the hash's high half and the feed's place;
     // the next feed a repeating pass should match. Forgotten at every summary.
@@ -151,7 +169,8 @@ private:
     uint32_t m_query = 0;
     std::vector<uint32_t> m_candidates;
     // The summary's room, kept for the next.
-    std::vector<uint64_t> m_ways;
+    std::vector<uint64_t> m_marks;
+    std::vector<uint32_t> m_shared;
     std::vector<uint8_t> m_dropped;
     std::vector<Vertex> m_chain;
     std::vector<float> m_insets;
@@ -159,6 +178,7 @@ private:
 
     double m_slack = 0.01;
     double m_top = -1e300;
+    bool m_shortcuts = true;
     // The rapid being judged: a segment at a level, and the work spent.
     double m_rx0 = 0, m_ry0 = 0, m_rx1 = 0, m_ry1 = 0, m_rz = 0;
     size_t m_squares = 0;

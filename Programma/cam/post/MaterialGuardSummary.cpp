@@ -153,6 +153,7 @@ void CMaterialGuard::Summarise()
         // Nothing more to sum up: the oldest are forgotten.
         const size_t drop = std::min(older, m_feeds.size() - target);
         m_feeds.erase(m_feeds.begin(), m_feeds.begin() + ptrdiff_t(drop));
+        m_wayOf.erase(m_wayOf.begin(), m_wayOf.begin() + ptrdiff_t(drop));
     }
     m_index.Clear(true);
     m_indexed = 0;
@@ -166,20 +167,46 @@ void CMaterialGuard::Summarise()
 // latest meets the ones before it at the next summary.
 size_t CMaterialGuard::DropDominated(size_t end)
 {
+    // Most ways are one feed's alone. Bits by the hash's high half, eight
+    // for each feed, mark the values met twice: only the feeds on those may
+    // share a way, and only they go to the table below, in their order.
+    size_t bits = 64;
+    while (bits < 8 * end)
+        bits *= 2;
+    std::vector<uint64_t>& marks = m_marks;
+    marks.assign(bits / 32, 0);
+    uint64_t* const once = marks.data();
+    uint64_t* const twice = once + bits / 64;
+    const uint64_t* const ways = m_wayOf.data();
+    for (size_t i = 0; i < end; ++i) {
+        const uint64_t b = (ways[i] >> 32) & (bits - 1), mask = uint64_t(1) << (b & 63);
+        twice[b >> 6] |= once[b >> 6] & mask;
+        once[b >> 6] |= mask;
+    }
+    std::vector<uint32_t>& shared = m_shared;
+    shared.clear();
+    for (size_t i = 0; i < end; ++i) {
+        const uint64_t b = (ways[i] >> 32) & (bits - 1);
+        if (!m_shortcuts || twice[b >> 6] >> (b & 63) & 1)
+            shared.push_back(uint32_t(i));
+    }
+    if (shared.empty())
+        return end;
+
     // Open addressing: each slot the lowest feed of its way, with the high
     // half of its hash so that most probes need no feed.
     size_t size = 1;
-    while (size < 2 * end)
+    while (size < 2 * shared.size())
         size *= 2;
     constexpr uint64_t kEmpty = UINT64_MAX, kTag = 0xffffffff00000000u;
-    std::vector<uint64_t>& slots = m_ways;
+    std::vector<uint64_t>& slots = marks;
     slots.assign(size, kEmpty);
     std::vector<uint8_t>& drop = m_dropped;
     drop.assign(end, 0);
     bool any = false;
-    for (uint32_t i = 0; i < end; ++i) {
+    for (const uint32_t i : shared) {
         const Feed& f = m_feeds[i];
-        const uint64_t h = WayHash(f), tag = h & kTag;
+        const uint64_t h = ways[i], tag = h & kTag;
         size_t at = h & (size - 1);
         while (slots[at] != kEmpty &&
                ((slots[at] & kTag) != tag || !SameWay(m_feeds[uint32_t(slots[at])], f)))
@@ -201,11 +228,12 @@ size_t CMaterialGuard::DropDominated(size_t end)
     size_t w = 0;
     for (size_t i = 0; i < end; ++i)
         if (!drop[i])
-            m_feeds[w++] = m_feeds[i];
+            Move(i, w++);
     const size_t kept = w;
     for (size_t i = end; i < m_feeds.size(); ++i)
-        m_feeds[w++] = m_feeds[i];
+        Move(i, w++);
     m_feeds.resize(w);
+    m_wayOf.resize(w);
     return kept;
 }
 
@@ -228,30 +256,34 @@ size_t CMaterialGuard::MergeChains(size_t end, double deviation)
                    m_feeds[j].z == first.z && m_feeds[j].ax == m_feeds[j - 1].bx &&
                    m_feeds[j].ay == m_feeds[j - 1].by)
                 ++j;
-        chain.assign(1, {first.ax, first.ay});
-        insets.clear();
-        for (size_t k = i; k < j; ++k) {
-            chain.push_back({m_feeds[k].bx, m_feeds[k].by});
-            insets.push_back(m_feeds[k].inset);
-        }
-        const double most = std::min(deviation, m_bodies[first.body].Radius() / 4);
         merged.clear();
-        if (j - i >= 4)
+        if (j - i >= 4) {
+            chain.assign(1, {first.ax, first.ay});
+            insets.clear();
+            for (size_t k = i; k < j; ++k) {
+                chain.push_back({m_feeds[k].bx, m_feeds[k].by});
+                insets.push_back(m_feeds[k].inset);
+            }
+            const double most = std::min(deviation, m_bodies[first.body].Radius() / 4);
             MergeChain(chain, insets, first.body, first.z, most, merged);
+        }
         if (!merged.empty() && merged.size() * 4 <= j - i) {
             // Fewer than the run had, written over it.
-            for (const Feed& f : merged)
+            for (const Feed& f : merged) {
+                m_wayOf[w] = WayHash(f);
                 m_feeds[w++] = f;
+            }
         } else {
             for (size_t k = i; k < j; ++k)
-                m_feeds[w++] = m_feeds[k];
+                Move(k, w++);
         }
         i = j;
     }
     const size_t kept = w;
     for (size_t i = end; i < m_feeds.size(); ++i)
-        m_feeds[w++] = m_feeds[i];
+        Move(i, w++);
     m_feeds.resize(w);
+    m_wayOf.resize(w);
     return kept;
 }
 
