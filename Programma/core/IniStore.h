@@ -37,6 +37,12 @@ public:
     void RemoveNumberedSections(std::string_view prefix, const std::function<bool(int)>& stale);
     void RemoveNumberedKeys(std::string_view section, std::string_view prefix,
                             const std::function<bool(int, std::string_view)>& stale);
+    // Gives the sections named prefix + n, and the keys of a section named
+    // prefix + n + anything, the number to(n), or removes them where it is
+    // none; to must give distinct numbers.
+    void MoveNumberedSections(std::string_view prefix, const std::function<std::optional<int>(int)>& to);
+    void MoveNumberedKeys(std::string_view section, std::string_view prefix,
+                          const std::function<std::optional<int>(int)>& to);
 
     // Every section and key in the order of their names, each line ending
     // with CR LF.
