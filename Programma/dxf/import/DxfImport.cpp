@@ -341,7 +341,7 @@ void ImportInsertAttributes(DxfImportContext& c, CElement& insert, const CBlockD
             continue;
         }
         if (!dxf_attribute_within_limit(*a)) {
-            ++c.leftOut.beyondLimit;
+            ++c.leftOut.beyondLimit["ATTRIB"];
             continue;
         }
         const Attributes values = AttributesOf(c, own, 0);
@@ -357,7 +357,7 @@ void ImportInsertAttributes(DxfImportContext& c, CElement& insert, const CBlockD
         // must take back.
         if (!IsElementStorable(*e)) {
             list.RemoveLast();
-            ++c.leftOut.beyondLimit;
+            ++c.leftOut.beyondLimit["ATTRIB"];
             continue;
         }
         CAttributeData* made = e->GetAttributeData();
@@ -390,7 +390,7 @@ bool ImportInsertAt(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, 
         c.inserts.push_back(e);
     } else if (!IsElementStorable(*e)) {
         fill.RemoveLast();
-        ++c.leftOut.beyondLimit;
+        ++c.leftOut.beyondLimit["INSERT"];
     }
     return true;
 }
@@ -433,7 +433,7 @@ void ImportArrayCopies(DxfImportContext& c, CDDKCurves& fill, const Attributes& 
         DxfPoint3 place = d.insertion;
         Shift(place, offset);
         if (!dxf_point_within_limit(place))
-            ++c.leftOut.beyondLimit;
+            ++c.leftOut.beyondLimit["INSERT"];
         else if (!ImportInsertAt(c, fill, a, definition, d, offset))
             ++c.leftOut.unmade["INSERT"];
     }
@@ -630,7 +630,7 @@ void ImportMText(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, con
         any = true;
         if (!IsElementStorable(*e)) {
             fill.RemoveLast();
-            ++c.leftOut.beyondLimit;
+            ++c.leftOut.beyondLimit["MTEXT"];
         }
     }
     if (!any)
@@ -681,7 +681,7 @@ void dxf_import_entity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityVie
         return;
     }
     if (!dxf_entity_within_limit(entity)) {
-        ++c.leftOut.beyondLimit;
+        ++c.leftOut.beyondLimit[dxf_store_type_name(h.type)];
         return;
     }
     const Attributes a = AttributesOf(c, h, byBlockColour);
@@ -703,7 +703,7 @@ void dxf_import_entity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityVie
     } else if (!IsElementStorable(*e)) {
         // What the drawing's file would not take back is left out now.
         fill.RemoveLast();
-        ++c.leftOut.beyondLimit;
+        ++c.leftOut.beyondLimit[dxf_store_type_name(h.type)];
     }
 }
 
@@ -738,7 +738,7 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
             unstorable.insert(insert);
     }
     if (!unstorable.empty())
-        context.leftOut.beyondLimit +=
+        context.leftOut.beyondLimit["INSERT"] +=
             size_t(target.RemoveWhere([&](const CElement& e) { return unstorable.count(&e) > 0; }));
     if (leftOut)
         leftOut->Add(context.leftOut);
