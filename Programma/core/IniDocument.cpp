@@ -420,8 +420,7 @@ void CIniDocument::RemoveLine(Section& section, uint32_t line)
     }
 }
 
-int CIniDocument::RemoveNumberedSections(const std::string& prefix,
-                                         const std::function<bool(int, bool)>& stale)
+std::vector<std::pair<uint32_t, int>> CIniDocument::NumberedSectionIds(const std::string& prefix) const
 {
     std::vector<std::pair<uint32_t, int>> numbered;
     m_sectionNames.ForEachPrefixed(
@@ -433,6 +432,13 @@ int CIniDocument::RemoveNumberedSections(const std::string& prefix,
             if (!m_sections[id].removed && number && digits == rest.size())
                 numbered.emplace_back(id, *number);
         });
+    return numbered;
+}
+
+int CIniDocument::RemoveNumberedSections(const std::string& prefix,
+                                         const std::function<bool(int, bool)>& stale)
+{
+    const std::vector<std::pair<uint32_t, int>> numbered = NumberedSectionIds(prefix);
     int removed = 0;
     for (const auto& [id, number] : numbered) {
         // SetValue writes into the first copy of a name: a later copy of a
@@ -483,16 +489,7 @@ void CIniDocument::RenumberLine(Line& line, std::string_view name, size_t prefix
 int CIniDocument::MoveNumberedSections(const std::string& prefix,
                                        const std::function<std::optional<int>(int)>& to)
 {
-    std::vector<std::pair<uint32_t, int>> numbered;
-    m_sectionNames.ForEachPrefixed(
-        prefix, [this](uint32_t id) { return SectionName(id); },
-        [&](uint32_t id) {
-            const std::string_view rest = SectionName(id).substr(prefix.size());
-            size_t digits = 0;
-            const std::optional<int> number = ItemNumber(rest, &digits);
-            if (!m_sections[id].removed && number && digits == rest.size())
-                numbered.emplace_back(id, *number);
-        });
+    const std::vector<std::pair<uint32_t, int>> numbered = NumberedSectionIds(prefix);
     int changed = 0;
     bool renamed = false;
     for (const auto& [id, number] : numbered) {

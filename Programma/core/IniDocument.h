@@ -102,6 +102,8 @@ private:
     // visit(section) for every section of that exact name, in file order.
     template <class Visit> void ForEachCopy(std::string_view name, const Visit& visit);
     void RemoveLine(Section& section, uint32_t line);
+    // The sections named prefix + n, with n.
+    std::vector<std::pair<uint32_t, int>> NumberedSectionIds(const std::string& prefix) const;
     // The line's text with the number that follows prefix in name (a view
     // into the line) replaced by number.
     void RenumberLine(Line& line, std::string_view name, size_t prefix, int number);

@@ -320,6 +320,15 @@ void CIniStore::RemoveNumberedSections(std::string_view prefix, const std::funct
     Reindex();
 }
 
+void CIniStore::DropEntries(const Section& section, const std::vector<bool>& drop)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < section.entries.size(); ++i)
+        if (!drop[i])
+            section.entries[kept++] = section.entries[i];
+    section.entries.resize(kept);
+}
+
 void CIniStore::RemoveNumberedKeys(std::string_view section, std::string_view prefix,
                                    const std::function<bool(int, std::string_view)>& stale)
 {
@@ -338,12 +347,8 @@ void CIniStore::RemoveNumberedKeys(std::string_view section, std::string_view pr
         });
     if (!any)
         return;
-    size_t kept = 0;
-    for (size_t i = 0; i < target.entries.size(); ++i)
-        if (!drop[i])
-            target.entries[kept++] = target.entries[i];
-    target.entries.resize(kept);
-    target.sorted = uint32_t(kept);
+    DropEntries(target, drop);
+    target.sorted = uint32_t(target.entries.size());
 }
 
 namespace {
@@ -417,11 +422,7 @@ void CIniStore::MoveNumberedKeys(std::string_view section, std::string_view pref
     }
     if (!changed)
         return;
-    size_t kept = 0;
-    for (size_t i = 0; i < target.entries.size(); ++i)
-        if (!drop[i])
-            target.entries[kept++] = target.entries[i];
-    target.entries.resize(kept);
+    DropEntries(target, drop);
     target.sorted = 0;
     SortEntries(target, false);
 }

@@ -76,6 +76,8 @@ private:
     // Entries in name order; the first of each name kept, with the last value given.
     void SortEntries(const Section& section, bool merge) const;
     const Entry* FindEntry(const Section& section, std::string_view key) const;
+    // The entries flagged in drop removed, the others kept in their order.
+    static void DropEntries(const Section& section, const std::vector<bool>& drop);
     const std::vector<uint32_t>& SectionsInOrder() const;
 
     std::string m_text;
