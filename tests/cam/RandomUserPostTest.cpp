@@ -453,4 +453,42 @@ TEST_F(RandomUserPost, WrittenProgramsAreSafeOnTheMachine)
         std::printf("  needless %4d: %s\n", count, why.c_str());
 }
 
+// The shortcuts of the follower and the guard against their long way, on
+// such posts and programs (no rs274 needed): every program is written or
+// refused alike, with the same message and the same bytes.
+class RandomPostShortcuts : public PostTest
+{};
+
+TEST_F(RandomPostShortcuts, JudgeAsTheLongWayDoes)
+{
+    Dice dice(11u);
+    std::shared_ptr<CCamDrawing> drawing;
+    int written = 0, refused = 0;
+    for (int k = 0; k < 200; ++k) {
+        if (k % 4 == 0)
+            drawing = RandomProgram(dice);
+        const RandomPost post = MakeRandomPost(dice);
+        const std::string con = dir.file("p" + std::to_string(k) + ".con");
+        WriteAll(con, post.text);
+        std::string outcome[2];
+        for (const bool shortcuts : {true, false}) {
+            messages.messages.clear();
+            CPostProcessor writer(0);
+            ASSERT_TRUE(writer.Load(con));
+            writer.TakeShortcuts(shortcuts);
+            const std::string file = dir.file(shortcuts ? "quick.nc" : "slow.nc");
+            std::string& out = outcome[shortcuts];
+            if (WriteToolpathsMachiningCode(*drawing, writer, {}, -1, file) == EOutputResult::written)
+                out = "written\n" + ReadAll(file);
+            for (const auto& message : messages.messages)
+                out += message.text + "\n";
+        }
+        ASSERT_EQ(outcome[true], outcome[false]) << post.text;
+        ++(outcome[true].rfind("written\n", 0) == 0 ? written : refused);
+    }
+    // Not vacuous: both outcomes occur.
+    EXPECT_GT(written, 40);
+    EXPECT_GT(refused, 40);
+}
+
 } // namespace

@@ -81,6 +81,7 @@ void CPostMachine::Reset()
     m_length = kNoLength;
     m_lengthCause.clear();
     m_guardTool = nullptr;
+    m_heldRecordKnown = false;
     m_notedWords = 0;
     m_templates.clear();
     m_lastTemplate = SIZE_MAX;
@@ -101,15 +102,7 @@ void CPostMachine::SetFrame(double unitFactor, double scaleX, double scaleY, dou
         const double per = m_scale[a] * m_unitFactor;
         m_toDrawing[a] = per != 0 && std::isfinite(per) ? 1 / per : kUnknown;
     }
-}
-
-void CPostMachine::Note(Word word, double written, double)
-{
-    if (word == Word::none)
-        return;
-    const int k = SMachineLine::Index(word);
-    m_note[k] = written;
-    m_notedWords |= 1u << k;
+    m_mirrored = m_scale[kX] * m_scale[kY] < 0;
 }
 
 double CPostMachine::Output(int axis) const
@@ -124,14 +117,15 @@ double CPostMachine::TakeLowestFeed()
     return lowest;
 }
 
-const STemplateLines& CPostMachine::TemplateLines(const std::string& line, CPostVariableMap& variables)
+const CPostMachine::CachedTemplate& CPostMachine::TemplateLines(const std::string& line,
+                                                                CPostVariableMap& variables)
 {
     // Templates are the post's members, read once while their text stays;
     // runs of lines from one template are the rule.
     if (m_lastTemplate < m_templates.size()) {
         const CachedTemplate& last = m_templates[m_lastTemplate];
         if (last.key == &line && last.text == line)
-            return last.lines;
+            return last;
     }
     size_t k = 0;
     while (k < m_templates.size() && m_templates[k].key != &line)
@@ -141,15 +135,29 @@ const STemplateLines& CPostMachine::TemplateLines(const std::string& line, CPost
             m_templates.clear();
             k = 0;
         }
-        m_templates.push_back({&line, {}, {}});
+        m_templates.push_back({&line, {}, {}, 0});
     }
     CachedTemplate& cached = m_templates[k];
     if (cached.text.empty() || cached.text != line) {
         cached.text = line;
         cached.lines = ReadTemplateLines(line, variables);
+        cached.plain = 0;
+        const std::vector<SMachineLine>& lines = cached.lines.lines;
+        if (!cached.lines.readWrittenText)
+            for (size_t i = 0; i < lines.size() && i < 64; ++i)
+                cached.plain |= uint64_t(PlainMove(lines[i])) << i;
     }
     m_lastTemplate = k;
-    return cached.lines;
+    return cached;
+}
+
+bool CPostMachine::PlainMove(const SMachineLine& words)
+{
+    const unsigned tools = SMachineLine::Bit(Word::tool) | SMachineLine::Bit(Word::length);
+    return words.fault == SMachineLine::noFault && !words.blockDelete && !words.units && !words.frame &&
+           !words.origin && !words.distance && !words.reference && !words.machineCoordinates &&
+           !words.toolChange && !words.stop && words.length == SMachineLine::lengthKept &&
+           words.motion >= -1 && words.motion <= 3 && !(words.given & tools);
 }
 
 void CPostMachine::EndLine(const std::string& line, std::string_view text, const Motion& motion,
@@ -157,18 +165,84 @@ void CPostMachine::EndLine(const std::string& line, std::string_view text, const
 {
     if (m_refusal.kind != SPostRefusal::none)
         return;
-    const STemplateLines& lines = TemplateLines(line, variables);
+    const CachedTemplate& cached = TemplateLines(line, variables);
+    const STemplateLines& lines = cached.lines;
     const bool fromTemplate = !lines.readWrittenText;
     if (!fromTemplate)
         ReadWrittenLines(text, m_written);
     const std::vector<SMachineLine>& machineLines = fromTemplate ? lines.lines : m_written;
     m_text = text;
     m_placesFromVariables = lines.placesFromVariables;
+    const uint64_t plain = m_shortcuts ? cached.plain : 0;
     for (size_t k = 0; k < machineLines.size() && m_refusal.kind == SPostRefusal::none; ++k) {
         m_lineIndex = k;
-        Follow(machineLines[k], fromTemplate, motion, guard);
+        if (!(k < 64 && (plain >> k & 1)) || !FollowPlain(machineLines[k], motion, guard))
+            Follow(machineLines[k], fromTemplate, motion, guard);
     }
     m_text = {};
+}
+
+bool CPostMachine::FollowPlain(const SMachineLine& words, const Motion& motion, CMaterialGuard& guard)
+{
+    // Read as relative, or with another tool or length than the lines
+    // must run with, a move is refused or needs more than its numbers.
+    if (m_incremental || (m_where == SPostRefusal::inMoves && m_pTool && m_pTool->m_nNumber != m_held) ||
+        (m_length != kNoLength && m_length != m_held))
+        return false;
+    if (words.motion >= 0)
+        m_motion = words.motion;
+    LineValues v;
+    for (unsigned m = words.given; m; m &= m - 1) {
+        const int k = __builtin_ctz(m);
+        if (words.literals >> k & 1) {
+            v.value[k] = words.literal[k];
+        } else {
+            const Word source = words.noted[k];
+            if (source == Word::none || !(m_notedWords >> SMachineLine::Index(source) & 1))
+                continue;
+            v.value[k] = m_note[SMachineLine::Index(source)];
+        }
+        v.given |= 1u << k;
+    }
+    const Place start{{m_at[0], m_at[1], m_at[2]}};
+    Place target = start;
+    for (int a = 0; a < 3; ++a)
+        if (v.given >> a & 1)
+            target.v[a] = v.value[a];
+    Motion::Kind kind = motion.kind;
+    bool clockwise = motion.clockwise;
+    if (m_motion >= 0) {
+        kind = m_motion == 0 ? Motion::rapid : m_motion == 1 ? Motion::feed : Motion::arc;
+        clockwise = (m_motion == 2) != m_mirrored;
+    }
+    const bool circle = kind == Motion::arc && (v.given & SMachineLine::kArcWords) != 0;
+    if (!circle && Same(target.v[0], start.v[0]) && Same(target.v[1], start.v[1]) &&
+        Same(target.v[2], start.v[2]))
+        return true;
+    if (kind == Motion::feed) {
+        // Most lines: a straight feed between known places with a known tool,
+        // which the guard takes as it is.
+        const CTool* tool = HeldRecord();
+        const double x0 = Drawing(kX, start.v[kX]), y0 = Drawing(kY, start.v[kY]),
+                     z0 = Drawing(kZ, start.v[kZ]);
+        const double x1 = Drawing(kX, target.v[kX]), y1 = Drawing(kY, target.v[kY]),
+                     z1 = Drawing(kZ, target.v[kZ]);
+        if (tool && Finite(x0, y0, z0, x1, y1, z1)) {
+            for (int a = 0; a < 3; ++a) {
+                m_at[a] = target.v[a];
+                m_lost[a] = false;
+            }
+            m_lowestFeed = std::min(m_lowestFeed, std::min(z0, z1));
+            UseTool(*tool, guard);
+            guard.FeedMove(x0, y0, z0, x1, y1, z1);
+            m_moved = true;
+            return true;
+        }
+    }
+    FollowMove(words, kind, clockwise, motion, v, start, target, guard, Held());
+    if (m_refusal.kind == SPostRefusal::none)
+        m_moved = true;
+    return true;
 }
 
 bool CPostMachine::Value(const SMachineLine& words, Word word, bool fromTemplate, double& value) const
@@ -270,12 +344,11 @@ void CPostMachine::Follow(const SMachineLine& words, bool fromTemplate, const Mo
     // The motion: the line's word or the one in force; the writer's where
     // no motion word has been written.
     const int word = words.motion >= 0 && words.motion <= 3 ? words.motion : m_motion;
-    const bool mirrored = m_scale[kX] * m_scale[kY] < 0;
     Motion::Kind kind = motion.kind;
     bool clockwise = motion.clockwise;
     if (word >= 0) {
         kind = word == 0 ? Motion::rapid : word == 1 ? Motion::feed : Motion::arc;
-        clockwise = (word == 2) != mirrored;
+        clockwise = (word == 2) != m_mirrored;
     }
     const bool circle = kind == Motion::arc && (v.given & SMachineLine::kArcWords) != 0;
     // A machine coordinate is a place the program does not know, whatever its number.

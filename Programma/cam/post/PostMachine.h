@@ -72,7 +72,14 @@ public:
     void BeginLine() { m_notedWords = 0; }
     // A number a variable with a machine word wrote, as a reader of its text
     // takes it. The file holds the text: the variable's scale plays no part.
-    void Note(Word word, double written, double scale);
+    void Note(Word word, double written)
+    {
+        if (word == Word::none)
+            return;
+        const int k = SMachineLine::Index(word);
+        m_note[k] = written;
+        m_notedWords |= 1u << k;
+    }
     // Follows the line the template was expanded into (text, its line end
     // left out) and hands the guard what it did. A way the program cannot
     // follow is kept as the refusal, as is the guard's first fault.
@@ -87,6 +94,9 @@ public:
     int HeldTool() const { return m_held; }
 
     const SPostRefusal& Refusal() const { return m_refusal; }
+    // Without its shortcut (taken unless told) a line is followed the long
+    // way, with the same outcome: only for tests that check the shortcut.
+    void TakeShortcuts(bool take) { m_shortcuts = take; }
     // The lowest level a feed took the tool to since the last call (drawing
     // units; infinite for none), and forgotten.
     double TakeLowestFeed();
@@ -95,9 +105,10 @@ private:
     struct Place {
         double v[3];
     };
-    // The numbers a line gives, by word, and which it gives.
+    // The numbers a line gives, by word, and which it gives (only those
+    // are set: clearing them all cost more than following the line).
     struct LineValues {
-        double value[SMachineLine::kWords] = {};
+        double value[SMachineLine::kWords];
         unsigned given = 0;
     };
     // The tools that may be in the holder: the first alone, or both. A
@@ -107,7 +118,23 @@ private:
         int count = 1;
         bool unknown = false;
     };
-    const STemplateLines& TemplateLines(const std::string& line, CPostVariableMap& variables);
+    struct CachedTemplate {
+        const std::string* key;
+        std::string text;
+        STemplateLines lines;
+        // Bit k: line k is a plain move (PlainMove).
+        uint64_t plain;
+    };
+    const CachedTemplate& TemplateLines(const std::string& line, CPostVariableMap& variables);
+    // A template's line that only moves: a motion word (or the one in
+    // force), places and an arc's words, words that change nothing
+    // followed. Nothing in it changes how the machine reads the numbers,
+    // the frame or the tool.
+    static bool PlainMove(const SMachineLine& words);
+    // Follows a plain move as Follow does, where the machine reads it as
+    // absolute numbers with the tool the lines must run with: false, with
+    // nothing changed, where not.
+    bool FollowPlain(const SMachineLine& words, const Motion& motion, CMaterialGuard& guard);
     bool Value(const SMachineLine& words, Word word, bool fromTemplate, double& value) const;
     void Follow(const SMachineLine& words, bool fromTemplate, const Motion& motion, CMaterialGuard& guard);
     // The words that change how the machine reads the line's numbers, or
@@ -156,7 +183,15 @@ private:
     // The line being followed put the tool in the holder.
     void NoteHeldCause();
     // Makes the tool the guard's, once.
-    void UseTool(const CTool& tool, CMaterialGuard& guard);
+    void UseTool(const CTool& tool, CMaterialGuard& guard)
+    {
+        if (&tool != m_guardTool)
+            GiveGuardTool(tool, guard);
+    }
+    void GiveGuardTool(const CTool& tool, CMaterialGuard& guard);
+    // The record of the tool in the holder (ToolOf), looked up once for each
+    // tool put there.
+    const CTool* HeldRecord();
     // Fills the refusal's held and own tools.
     void DescribeTools(SPostRefusal& refusal) const;
 
@@ -176,6 +211,9 @@ private:
     double m_unitFactor = 1.0;
     double m_scale[3] = {1.0, 1.0, 1.0};
     double m_toDrawing[3] = {1.0, 1.0, 1.0};
+    // X and Y scales of opposite signs: the arcs turn the other way.
+    bool m_mirrored = false;
+    bool m_shortcuts = true;
     bool m_inchOutput = false;
     bool m_inchDrawing = false;
     const CTool* m_pTool = nullptr;
@@ -196,16 +234,14 @@ private:
     int m_length = kNoLength;
     std::string m_lengthCause;
     const CTool* m_guardTool = nullptr;
+    const CTool* m_heldRecord = nullptr;
+    int m_heldRecordOf = kUnchosen;
+    bool m_heldRecordKnown = false;
 
     // The numbers the variables wrote on the line, by word.
     double m_note[SMachineLine::kWords];
     unsigned m_notedWords = 0;
 
-    struct CachedTemplate {
-        const std::string* key;
-        std::string text;
-        STemplateLines lines;
-    };
     std::vector<CachedTemplate> m_templates;
     size_t m_lastTemplate = SIZE_MAX;
     std::vector<SMachineLine> m_written;

@@ -8,6 +8,7 @@
 
 void CPostMachine::KnowTool(const CTool& tool)
 {
+    m_heldRecordKnown = false;
     for (CTool& known : m_tools)
         if (known.m_nNumber == tool.m_nNumber) {
             if (!known.IsEqual(tool)) {
@@ -39,6 +40,16 @@ const CTool* CPostMachine::ToolOf(int number) const
     return nullptr;
 }
 
+const CTool* CPostMachine::HeldRecord()
+{
+    if (!m_heldRecordKnown || m_heldRecordOf != m_held) {
+        m_heldRecord = ToolOf(m_held);
+        m_heldRecordOf = m_held;
+        m_heldRecordKnown = true;
+    }
+    return m_heldRecord;
+}
+
 CPostMachine::Holder CPostMachine::Held() const
 {
     Holder holder;
@@ -47,10 +58,8 @@ CPostMachine::Holder CPostMachine::Held() const
     return holder;
 }
 
-void CPostMachine::UseTool(const CTool& tool, CMaterialGuard& guard)
+void CPostMachine::GiveGuardTool(const CTool& tool, CMaterialGuard& guard)
 {
-    if (&tool == m_guardTool)
-        return;
     guard.SetTool(tool, m_inchDrawing);
     m_guardTool = &tool;
 }

@@ -215,7 +215,7 @@ CPostNumberFormat::CPostNumberFormat(std::string_view width)
     m_point = comma ? ',' : '.';
 }
 
-double CPostNumberFormat::Write(double value, std::string& out) const
+double CPostNumberFormat::Put(double value, std::string& out, bool readBack) const
 {
     char text[kLongestNumber];
     char* end = text;
@@ -230,10 +230,12 @@ double CPostNumberFormat::Write(double value, std::string& out) const
     } else if (m_decimals < kFastDecimals && ScaledDigits(magnitude, m_decimals, digits)) {
         end = WriteScaled(text, digits, m_decimals);
         // Both exact, so the quotient is the double nearest the text.
-        read = digits < kExactWhole ? double(digits) / kTens[m_decimals] : ReadFixed(text, end);
+        if (readBack)
+            read = digits < kExactWhole ? double(digits) / kTens[m_decimals] : ReadFixed(text, end);
     } else {
         end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::fixed, m_decimals).ptr;
-        read = ReadFixed(text, end);
+        if (readBack)
+            read = ReadFixed(text, end);
     }
     // The sign as printf writes it: also on -0 and on a value rounded to 0.
     const bool negative = std::signbit(value);

@@ -34,9 +34,13 @@ public:
 
     // Appends the value's text to out. Returns the number strtod reads from
     // that text (a decimal comma read as a point); NaN for "nan" and "inf".
-    double Write(double value, std::string& out) const;
+    double Write(double value, std::string& out) const { return Put(value, out, true); }
+    // The text alone, when nobody reads the number back.
+    void WriteText(double value, std::string& out) const { Put(value, out, false); }
 
 private:
+    double Put(double value, std::string& out, bool read) const;
+
     int m_minWidth = 0;
     int m_decimals = 6;
     bool m_zeroPad = false;

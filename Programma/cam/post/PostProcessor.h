@@ -94,16 +94,26 @@ public:
     // costs, and for tests that check a refusal against an independent
     // replay of the program. No user setting reaches it.
     void LeaveMaterialGuardOut() { m_bGuarded = false; }
+    // Without the shortcuts of the follower and the guard (taken unless
+    // told) the program is judged the long way, with the same outcome: only
+    // for tests that check the shortcuts.
+    void TakeShortcuts(bool take)
+    {
+        m_machine.TakeShortcuts(take);
+        m_guard.TakeShortcuts(take);
+    }
     // Where the lines written since Open put the machine.
     const CPostMachine& Machine() const { return m_machine; }
     // The lowest level (drawing units, the machine's Z) a feed of the lines
     // took the tool to since the last call; infinite for none, and while the
     // lines are not followed.
     double TakeLowestFeed() { return m_machine.TakeLowestFeed(); }
+    // Whether the lines written are followed (the guard is not left out).
+    bool FollowsLines() const { return m_bGuarded; }
     // A number a variable with a machine word wrote, as a reader of its
     // text takes it; the machine takes it as the file holds it, whatever the
     // scale.
-    void NoteWritten(CPostMachine::Word word, double written, double scale);
+    void NoteWritten(CPostMachine::Word word, double written) { m_machine.Note(word, written); }
     void WriteLines(const std::vector<std::string>& templates);
     // One expanded template and END_OF_LINE; N advances (and wraps) even
     // when nothing is open.

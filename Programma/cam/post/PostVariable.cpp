@@ -89,10 +89,13 @@ void CPostVariable::AppendOutput(std::string& out, const SPostFormatFields* inli
         return;
     const double scale = f && f->hasScale ? f->scale : m_dScale;
     out += f && f->hasPrefix ? f->prefix : m_strPrefix;
-    const double written = (f && f->hasWidth ? f->format : Format()).Write(m_dValue * scale, out);
+    const CPostNumberFormat& format = f && f->hasWidth ? f->format : Format();
+    // The number as the machine reads it, for the lines' follower alone.
+    if (m_eWord != CPostMachine::Word::none && m_pOwner && m_pOwner->FollowsLines())
+        m_pOwner->NoteWritten(m_eWord, format.Write(m_dValue * scale, out));
+    else
+        format.WriteText(m_dValue * scale, out);
     StoreLastValue();
-    if (m_eWord != CPostMachine::Word::none && m_pOwner)
-        m_pOwner->NoteWritten(m_eWord, written, scale);
 }
 
 const CPostNumberFormat& CPostVariable::Format()

@@ -249,12 +249,6 @@ void CPostProcessor::ChangeTool(const CTool& tool)
     WriteLinesOf(m_toolChangeLines, SPostRefusal::atToolChange);
 }
 
-void CPostProcessor::NoteWritten(CPostMachine::Word word, double written, double scale)
-{
-    if (m_bGuarded)
-        m_machine.Note(word, written, scale);
-}
-
 void CPostProcessor::Move(const CPostMachine::Motion& motion, const std::string& firstLine,
                           const std::string& line, bool first)
 {
