@@ -209,12 +209,9 @@ bool CPostMachine::FollowPlain(const SMachineLine& words, const Motion& motion, 
     for (int a = 0; a < 3; ++a)
         if (v.given >> a & 1)
             target.v[a] = v.value[a];
-    Motion::Kind kind = motion.kind;
-    bool clockwise = motion.clockwise;
-    if (m_motion >= 0) {
-        kind = m_motion == 0 ? Motion::rapid : m_motion == 1 ? Motion::feed : Motion::arc;
-        clockwise = (m_motion == 2) != m_mirrored;
-    }
+    Motion::Kind kind;
+    bool clockwise;
+    WayOf(m_motion, motion, kind, clockwise);
     const bool circle = kind == Motion::arc && (v.given & SMachineLine::kArcWords) != 0;
     if (!circle && Same(target.v[0], start.v[0]) && Same(target.v[1], start.v[1]) &&
         Same(target.v[2], start.v[2]))
@@ -243,6 +240,16 @@ bool CPostMachine::FollowPlain(const SMachineLine& words, const Motion& motion, 
     if (m_refusal.kind == SPostRefusal::none)
         m_moved = true;
     return true;
+}
+
+void CPostMachine::WayOf(int word, const Motion& motion, Motion::Kind& kind, bool& clockwise) const
+{
+    kind = motion.kind;
+    clockwise = motion.clockwise;
+    if (word >= 0) {
+        kind = word == 0 ? Motion::rapid : word == 1 ? Motion::feed : Motion::arc;
+        clockwise = (word == 2) != m_mirrored;
+    }
 }
 
 bool CPostMachine::Value(const SMachineLine& words, Word word, bool fromTemplate, double& value) const
@@ -343,13 +350,9 @@ void CPostMachine::Follow(const SMachineLine& words, bool fromTemplate, const Mo
 
     // The motion: the line's word or the one in force; the writer's where
     // no motion word has been written.
-    const int word = words.motion >= 0 && words.motion <= 3 ? words.motion : m_motion;
-    Motion::Kind kind = motion.kind;
-    bool clockwise = motion.clockwise;
-    if (word >= 0) {
-        kind = word == 0 ? Motion::rapid : word == 1 ? Motion::feed : Motion::arc;
-        clockwise = (word == 2) != m_mirrored;
-    }
+    Motion::Kind kind;
+    bool clockwise;
+    WayOf(words.motion >= 0 && words.motion <= 3 ? words.motion : m_motion, motion, kind, clockwise);
     const bool circle = kind == Motion::arc && (v.given & SMachineLine::kArcWords) != 0;
     // A machine coordinate is a place the program does not know, whatever its number.
     const bool moves = words.reference || (words.machineCoordinates && (v.given & 7)) ||

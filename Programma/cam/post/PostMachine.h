@@ -135,6 +135,9 @@ private:
     // absolute numbers with the tool the lines must run with: false, with
     // nothing changed, where not.
     bool FollowPlain(const SMachineLine& words, const Motion& motion, CMaterialGuard& guard);
+    // How a line moves under the motion word (0 to 3, -1 none): the
+    // writer's way where none is written.
+    void WayOf(int word, const Motion& motion, Motion::Kind& kind, bool& clockwise) const;
     bool Value(const SMachineLine& words, Word word, bool fromTemplate, double& value) const;
     void Follow(const SMachineLine& words, bool fromTemplate, const Motion& motion, CMaterialGuard& guard);
     // The words that change how the machine reads the line's numbers, or
