@@ -57,14 +57,10 @@ private:
 // the order leaves the program sound, some left out.
 std::unique_ptr<CCamDrawing> RandomProgram(Dice& dice)
 {
-    auto drawing = std::make_unique<CCamDrawing>();
-    drawing->Attach({}, nullptr);
+    // Thrown before the origin, as the seed's programs always were.
+    const double thickness = dice.Int(8, 20);
+    auto drawing = StockDrawing(100, 60, thickness, dice.Chance(0.6) ? 1 : 0);
     CDDKCurves& list = *drawing->GetCurves();
-    AddMachinedPolyline(list, {{0, 0}, {100, 0}, {100, 60}, {0, 60}}, true);
-    drawing->m_dStockWidth = 100;
-    drawing->m_dStockDepth = 60;
-    drawing->m_dStockThickness = dice.Int(8, 20);
-    drawing->m_nZOrigin = dice.Chance(0.6) ? 1 : 0;
     const int large = dice.Chance(0.6) ? 1 : 4, other = dice.Chance(0.5) ? large : 5 - large;
     const int small = dice.Pick(std::vector<int>{2, 3, 5});
     const double depth = dice.Int(2, 4);
@@ -304,8 +300,8 @@ RandomPost MakeRandomPost(Dice& dice)
         if (mark)
             out.push_back("%");
         out.push_back(std::string("(") + (which == 2 ? kEndBlock : kToolBlock) + ")");
-        for (size_t i = mark ? 1 : 0; i < lines.size(); ++i)
-            out.push_back(lines[i] == "%" ? lines[i] : Spell(dice, lines[i], numbered));
+        for (size_t k = mark ? 1 : 0; k < lines.size(); ++k)
+            out.push_back(lines[k] == "%" ? lines[k] : Spell(dice, lines[k], numbered));
         if (which < 2)
             out.push_back(std::string("(") + kMovesBlock + ")");
         for (const std::string& line : out)

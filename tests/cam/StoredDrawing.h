@@ -1,16 +1,32 @@
 #pragma once
 
+#include "MoveTestSupport.h"
 #include "cam/window/ToolpathOutput.h"
 #include "common/MachineReplay.h"
 #include "drawing/files/CamDrawing.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 // The stored CAM drawings the machining tests replay.
 inline const std::string kMachiningData = std::string(TF_TEST_DATA_DIR) + "/machining/";
+
+// A drawing of a stock width x depth x thickness whose outline is ready for
+// machining; Z 0 on the stock's top when zOrigin is 1, on its bottom when 0.
+inline std::unique_ptr<CCamDrawing> StockDrawing(double width, double depth, double thickness, int zOrigin)
+{
+    auto drawing = std::make_unique<CCamDrawing>();
+    drawing->Attach({}, nullptr);
+    AddMachinedPolyline(*drawing->GetCurves(), {{0, 0}, {width, 0}, {width, depth}, {0, depth}}, true);
+    drawing->m_dStockWidth = width;
+    drawing->m_dStockDepth = depth;
+    drawing->m_dStockThickness = thickness;
+    drawing->m_nZOrigin = zOrigin;
+    return drawing;
+}
 
 // The drawing as read from its file, or saved to copy and opened again.
 inline void OpenStored(const std::string& file, bool reopened, const std::string& copy, CCamDrawing& out)

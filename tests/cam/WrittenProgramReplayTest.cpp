@@ -115,14 +115,8 @@ TEST_F(JudgedAsWritten, StoredDrawings)
 // one decimal cannot write: the program goes down into the groove there.
 std::unique_ptr<CCamDrawing> GrooveDrawing()
 {
-    auto drawing = std::make_unique<CCamDrawing>();
-    drawing->Attach({}, nullptr);
+    auto drawing = StockDrawing(100, 60, 10, 1);
     CDDKCurves& list = *drawing->GetCurves();
-    AddMachinedPolyline(list, {{0, 0}, {100, 0}, {100, 60}, {0, 60}}, true);
-    drawing->m_dStockWidth = 100;
-    drawing->m_dStockDepth = 60;
-    drawing->m_dStockThickness = 10;
-    drawing->m_nZOrigin = 1;
     CElement circle;
     circle.MakePolyline(42, 30);
     circle.AppendArcCenter(30, 30, 12, 0, M_PI, 1, false);
@@ -194,13 +188,8 @@ TEST_F(JudgedAsWritten, PostsThatSpellTheMovesTheirOwnWay)
 // and safe.
 TEST_F(JudgedAsWritten, APocketFarPastTheFeedBudget)
 {
-    auto drawing = std::make_unique<CCamDrawing>();
-    drawing->Attach({}, nullptr);
+    auto drawing = StockDrawing(100, 100, 10, 1);
     CDDKCurves& list = *drawing->GetCurves();
-    AddMachinedPolyline(list, {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true);
-    drawing->m_dStockWidth = drawing->m_dStockDepth = 100;
-    drawing->m_dStockThickness = 10;
-    drawing->m_nZOrigin = 1;
     CElement* rings[2] = {};
     for (int k = 0; k < 2; ++k) {
         const double r = k == 0 ? 40 : 10;
