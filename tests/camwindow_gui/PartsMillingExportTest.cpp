@@ -131,7 +131,7 @@ TEST_F(PartsMilling, SheetsOpenAsCamWindowsThatSaveAndMachine)
             if (text->GetKind() != ELEM_TEXT)
                 continue;
             ++labels;
-            CElement* part = sheet->FindById(text->ownerIndex);
+            CElement* part = sheet->FindById(text->Extras().ownerIndex);
             ASSERT_NE(part, nullptr) << text->GetText();
             CDoubleRect box;
             text->GetBoundingRect(box);

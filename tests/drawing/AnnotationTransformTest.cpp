@@ -296,9 +296,9 @@ TEST(AnnotationGrips, LinearDimensionGripsAndTheirDrags)
     for (size_t i = 0; i < 5; ++i)
         EXPECT_POINT(g[i], expected[i].x, expected[i].y);
     e.BuildSecondaryGrips(nullptr);
-    ASSERT_EQ(e.gripCache.size(), 1u);
-    EXPECT_GT(e.gripCache[0]->x, 50.0); // the text handle lies along the text
-    EXPECT_NEAR(e.gripCache[0]->y, 20.0, 1e-9);
+    ASSERT_EQ(e.GripCache().size(), 1u);
+    EXPECT_GT(e.GripCache()[0]->x, 50.0); // the text handle lies along the text
+    EXPECT_NEAR(e.GripCache()[0]->y, 20.0, 1e-9);
 
     // The text grip places the text; a later drag of a definition point and
     // of the dimension line keeps it placed (moving with the line).
@@ -352,8 +352,8 @@ TEST(AnnotationGrips, TextAndLeaderGripsAndTheirDrags)
     ASSERT_EQ(g.size(), 3u);
     EXPECT_POINT(g[1], 10, 10);
     leader.BuildSecondaryGrips(nullptr);
-    ASSERT_EQ(leader.gripCache.size(), 2u);
-    EXPECT_POINT(*leader.gripCache[1], 15, 10);
+    ASSERT_EQ(leader.GripCache().size(), 2u);
+    EXPECT_POINT(*leader.GripCache()[1], 15, 10);
     Drag(leader, 15, 14, -1, 1); // the last edge moves up by 4
     EXPECT_POINT(*leader.GetLeaderData()->points[1], 10, 14);
     EXPECT_POINT(*leader.GetLeaderData()->points[2], 20, 14);
@@ -569,8 +569,8 @@ TEST(AnnotationGrips, ToleranceFrameVertexCarriesItAndTheHandleTurnsIt)
     EXPECT_POINT(Vertex(e, 2), g[2].x + 5, g[2].y + 1);
 
     e.BuildSecondaryGrips(nullptr);
-    ASSERT_EQ(e.gripCache.size(), 1u);
-    EXPECT_NEAR(e.gripCache[0]->y, 1.0, 1e-9);
+    ASSERT_EQ(e.GripCache().size(), 1u);
+    EXPECT_NEAR(e.GripCache()[0]->y, 1.0, 1e-9);
     // The handle turns the frame about its base point, which the view anchors.
     double anchor[2] = {0, 0};
     e.MoveGrip(15, 30, -1, 0, nullptr, nullptr, nullptr, anchor, nullptr, nullptr);
@@ -682,8 +682,8 @@ TEST(AnnotationGrips, RadialDimensionGripsChangeRadiusLeaderAndCentre)
     EXPECT_POINT(Vertex(e, 0), 0, 12);
 
     e.BuildSecondaryGrips(nullptr);
-    ASSERT_EQ(e.gripCache.size(), 2u);
-    EXPECT_POINT(*e.gripCache[1], 0, 0);
+    ASSERT_EQ(e.GripCache().size(), 2u);
+    EXPECT_POINT(*e.GripCache()[1], 0, 0);
     Drag(e, 3, 4, -1, 1); // the centre handle moves the centre only
     d = dynamic_cast<CRadialDimData*>(e.GetPayload());
     EXPECT_POINT(d->centre, 3, 4);

@@ -79,12 +79,12 @@ TEST(DrawingParameters, SortsByParameterAndCopiesDeeply)
 
     CElement source;
     MakeL(source);
-    source.drawingParameters.CopyFrom(list);
+    source.EditDrawingParameters().CopyFrom(list);
     CElement copy;
     copy.Copy(source);
-    ASSERT_EQ(copy.drawingParameters.size(), 3u);
-    EXPECT_NE(copy.drawingParameters[0].get(), list[0].get());
-    EXPECT_EQ(copy.drawingParameters[1]->index, 1);
+    ASSERT_EQ(copy.DrawingParameters().size(), 3u);
+    EXPECT_NE(copy.DrawingParameters()[0].get(), list[0].get());
+    EXPECT_EQ(copy.DrawingParameters()[1]->index, 1);
 }
 
 TEST(DrawingParameters, ResolveAndProjectAreInverse)

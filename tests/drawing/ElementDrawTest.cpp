@@ -585,7 +585,7 @@ TEST_F(DrawFixture, SplinesEllipsesArcsOfEllipsesAndSmartShapesShowTheirCurves)
     ASSERT_TRUE(ellipse->SetEllipse(40, 15, 10, 5, 0));
     CElement* framed = list.AddNew();
     ASSERT_TRUE(framed->SetEllipse(40, 40, 10, 5, 0));
-    framed->userData[4] = 1; // shown as its frame
+    framed->EditExtras().userData[4] = 1; // shown as its frame
     CElement* half = list.AddNew();
     ASSERT_TRUE(half->SetEllipticalArc(15, 40, 10, 5, 0, 0, std::numbers::pi, true, true));
     CSmartShapeData data;

@@ -20,7 +20,7 @@ TEST(Element, StartsEmptyWithDefaultAttributes)
     EXPECT_EQ(e.GetLineWeight(), -1);
     EXPECT_EQ(e.GetColor(), -1);
     EXPECT_EQ(e.GetLineTypeScale(), 1.0f);
-    EXPECT_EQ(e.markerColor, 0xFF0000u);
+    EXPECT_EQ(e.Extras().markerColor, 0xFF0000u);
     EXPECT_FALSE(e.IsSelected());
     EXPECT_FALSE(e.IsErased());
 }
@@ -40,17 +40,17 @@ TEST(Element, CopyKeepsTheTargetsIdAndEraseMark)
     CElement source(1), target(2);
     source.SetCircle(1, 2, 3);
     source.SetColor(5);
-    source.name = "hole";
+    source.EditExtras().name = "hole";
     source.SetEraseMark(4);
     target.SetEraseMark(-3);
-    target.gripCache.AddPoint(1, 1, 1);
+    target.EditGripCache().AddPoint(1, 1, 1);
     target.Copy(source);
     EXPECT_EQ(target.GetId(), 2);
     EXPECT_EQ(target.GetEraseMark(), 0); // Copy clears first; the mark is not copied
-    EXPECT_TRUE(target.gripCache.empty());
+    EXPECT_TRUE(target.GripCache().empty());
     EXPECT_EQ(target.GetKind(), ELEM_CIRCLE);
     EXPECT_EQ(target.GetColor(), 5);
-    EXPECT_EQ(target.name, "hole");
+    EXPECT_EQ(target.Extras().name, "hole");
     ASSERT_NE(target.GetCurve(1), nullptr);
     EXPECT_NE(target.GetCurve(1), source.GetCurve(1));
 }

@@ -99,7 +99,7 @@ TEST(EntityList, IdsAndLookup)
     EXPECT_EQ(first->GetId(), 8);
     for (CElement* e : list)
         EXPECT_EQ(list.FindById(e->GetId()), e);
-    first->linkKey = 77;
+    first->EditExtras().linkKey = 77;
     EXPECT_EQ(list.FindByLinkKey(77), first);
     list.RenumberIds();
     EXPECT_EQ(list.GetAt(3)->GetId(), 3);

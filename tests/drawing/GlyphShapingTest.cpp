@@ -59,10 +59,13 @@ Bytes Pair(int first, int second, int valueFormat2 = 0)
     return pair.Add(Coverage({first}));
 }
 
+// A ligature of first and second, or of first alone (second 0).
 Bytes Ligature(int first, int second)
 {
     Bytes ligature;
-    ligature.U16(1).U16(18).U16(1).U16(8).U16(1).U16(4).U16(200).U16(2).U16(second);
+    ligature.U16(1).U16(second ? 18 : 16).U16(1).U16(8).U16(1).U16(4).U16(200).U16(second ? 2 : 1);
+    if (second)
+        ligature.U16(second);
     return ligature.Add(Coverage({first}));
 }
 
@@ -180,6 +183,51 @@ TEST(GlyphShaping, OnlyWhatShapingCanReachIsContextual)
             return it == tables.end() ? std::string() : it->second;
         };
         EXPECT_EQ(ClassifyGlyphShaping(source, {A, B, C}), c.expected) << c.name;
+    }
+}
+
+TEST(GlyphShaping, LigaturesTellTheirSecondGlyph)
+{
+    using enum GlyphShaping;
+    using Seconds = std::vector<std::vector<uint16_t>>;
+    struct Case {
+        const char* name;
+        Lookup lookup;
+        std::vector<GlyphShaping> expected;
+        Seconds seconds;
+    };
+    const Case cases[] = {
+        {"a ligature of two given glyphs",
+         {.feature = "liga", .type = 4, .subtable = Ligature(A, B)},
+         {Unpaired, Unpaired, Unpaired},
+         {{B}, {}, {}}},
+        {"a ligature that skips base glyphs",
+         {.feature = "liga", .type = 4, .flag = 2, .subtable = Ligature(A, B)},
+         {Contextual, Unpaired, Unpaired},
+         {{}, {}, {}}},
+        {"a ligature of one glyph",
+         {.feature = "liga", .type = 4, .subtable = Ligature(A, 0)},
+         {Contextual, Unpaired, Unpaired},
+         {{}, {}, {}}},
+        {"a ligature needing a glyph not given",
+         {.feature = "liga", .type = 4, .subtable = Ligature(A, kNotGiven)},
+         {Unpaired, Unpaired, Unpaired},
+         {{}, {}, {}}},
+        {"a chained rule",
+         {.feature = "calt", .type = 6, .subtable = Chained(A, B)},
+         {Contextual, Unpaired, Unpaired},
+         {{}, {}, {}}},
+    };
+    for (const Case& c : cases) {
+        const std::map<std::string, std::string> tables = {{"cmap", CharacterMap()},
+                                                           {"GSUB", Layout(c.lookup)}};
+        const FontTableSource source = [&tables](const char* tag) {
+            const auto it = tables.find(tag);
+            return it == tables.end() ? std::string() : it->second;
+        };
+        Seconds seconds;
+        EXPECT_EQ(ClassifyGlyphShaping(source, {A, B, C}, &seconds), c.expected) << c.name;
+        EXPECT_EQ(seconds, c.seconds) << c.name;
     }
 }
 

@@ -61,31 +61,31 @@ TEST(Grips, SecondaryGripsAndTheVertexLimitOfPolylineMidpoints)
     MakePoly(poly, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 20}}, {0, 0, 0, 0.5});
     ProgramContext().MaxVerticesForSecondaryGrips = 4;
     poly.BuildSecondaryGrips(nullptr);
-    ASSERT_EQ(poly.gripCache.size(), 4u);
-    EXPECT_EQ(poly.gripCache[0]->flag, 0);
-    EXPECT_EQ(poly.gripCache[3]->flag, 1); // the arc
+    ASSERT_EQ(poly.GripCache().size(), 4u);
+    EXPECT_EQ(poly.GripCache()[0]->flag, 0);
+    EXPECT_EQ(poly.GripCache()[3]->flag, 1); // the arc
     poly.Invalidate();
     ProgramContext().MaxVerticesForSecondaryGrips = 5;
     poly.BuildSecondaryGrips(nullptr);
-    for (const auto& p : poly.gripCache)
+    for (const auto& p : poly.GripCache())
         EXPECT_EQ(p->flag, 1);
 
     CElement arc;
     arc.SetArcCenter(0, 0, 2, 0, kPi / 2, 1);
     arc.BuildSecondaryGrips(nullptr);
-    EXPECT_EQ(GripList(arc.gripCache),
+    EXPECT_EQ(GripList(arc.GripCache()),
               (Grips{{std::round(std::sqrt(2.0) * 1e9) / 1e9, std::round(std::sqrt(2.0) * 1e9) / 1e9, 1},
                      {0, 0, 1}}));
 
     CElement point;
     point.SetPoint(1, 1, 0, 0, 5, "", 0.5);
     point.BuildSecondaryGrips(nullptr);
-    EXPECT_TRUE(point.gripCache.empty());
+    EXPECT_TRUE(point.GripCache().empty());
     point.SetPoint(1, 1, 0, 0, 5, "Star", kPi / 2);
     point.BuildSecondaryGrips(nullptr);
-    ASSERT_EQ(point.gripCache.size(), 1u);
-    EXPECT_NEAR(point.gripCache[0]->x, 1, 1e-9);
-    EXPECT_NEAR(point.gripCache[0]->y, 101, 1e-9);
+    ASSERT_EQ(point.GripCache().size(), 1u);
+    EXPECT_NEAR(point.GripCache()[0]->x, 1, 1e-9);
+    EXPECT_NEAR(point.GripCache()[0]->y, 101, 1e-9);
 }
 
 TEST(Grips, ArcRadiusGripsCarryTheirAngle)
@@ -173,8 +173,8 @@ TEST(Grips, SmartShapeGripActivityFollowsItsCode)
         GripList(g),
         (Grips{{0, 0, 1}, {10, 0, 0}, {10, 6, 0}, {0, 6, 1}, {5, 0, 1}, {10, 3, 1}, {5, 6, 1}, {0, 3, 1}}));
     shape.BuildSecondaryGrips(nullptr);
-    ASSERT_EQ(shape.gripCache.size(), 11u);
-    EXPECT_EQ(shape.gripCache[0]->flag, 0);
-    EXPECT_EQ(shape.gripCache[2]->flag, 1);
-    EXPECT_EQ(GripList(shape.gripCache)[10], std::make_tuple(5.0, 3.0, 1));
+    ASSERT_EQ(shape.GripCache().size(), 11u);
+    EXPECT_EQ(shape.GripCache()[0]->flag, 0);
+    EXPECT_EQ(shape.GripCache()[2]->flag, 1);
+    EXPECT_EQ(GripList(shape.GripCache())[10], std::make_tuple(5.0, 3.0, 1));
 }

@@ -219,7 +219,7 @@ TEST(OutlineLayers, LayerRemovalSelectionAndLinkKeys)
     AddOutlineLayers(list);
     list.CreateDefaultSideOutlines();
     list.GetAt(0)->SetEraseMark(1);
-    list.GetAt(1)->linkKey = 42;
+    list.GetAt(1)->EditExtras().linkKey = 42;
     list.SelectLayerByName("SIDE_LOWER", true, 1);
     EXPECT_EQ(list.CountSelected(), 3);
     list.DeselectPoints();
@@ -228,7 +228,7 @@ TEST(OutlineLayers, LayerRemovalSelectionAndLinkKeys)
     EXPECT_EQ(list.GetCount(), 3) << "erased elements go too";
     list.DeleteLayerElements("NO_SUCH_LAYER");
     EXPECT_EQ(list.GetCount(), 3);
-    list.GetAt(0)->linkKey = 42;
+    list.GetAt(0)->EditExtras().linkKey = 42;
     list.RemoveByLinkKey(42);
     EXPECT_EQ(list.GetCount(), 2);
 

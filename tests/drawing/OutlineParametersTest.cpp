@@ -23,14 +23,14 @@ TEST(OutlineParameters, PlacingNearPointsAndAtCorners)
     CElement square;
     Square(square, 10);
     EXPECT_FALSE(square.AddParameterNear(5, 1, 0.5, true));
-    EXPECT_TRUE(square.drawingParameters.empty());
+    EXPECT_TRUE(square.DrawingParameters().empty());
     ASSERT_TRUE(square.AddParameterNear(5, 0.2, 0.5, true));
-    ASSERT_EQ(square.drawingParameters.size(), 1u);
-    EXPECT_NEAR(square.drawingParameters[0]->point.x, 5, 1e-9);
-    EXPECT_NEAR(square.drawingParameters[0]->point.y, 0, 1e-9);
-    EXPECT_NEAR(square.drawingParameters[0]->parameter, 0.5, 1e-9);
+    ASSERT_EQ(square.DrawingParameters().size(), 1u);
+    EXPECT_NEAR(square.DrawingParameters()[0]->point.x, 5, 1e-9);
+    EXPECT_NEAR(square.DrawingParameters()[0]->point.y, 0, 1e-9);
+    EXPECT_NEAR(square.DrawingParameters()[0]->parameter, 0.5, 1e-9);
     square.AddParametersAtVertices(3, 0.1);
-    EXPECT_EQ(square.drawingParameters.size(), 3u); // the start vertex gets none
+    EXPECT_EQ(square.DrawingParameters().size(), 3u); // the start vertex gets none
     int sharp, lineArc, segments;
     EXPECT_EQ(square.CountCorners(&sharp, &lineArc, &segments, 0.1), 4);
     EXPECT_EQ(sharp, 3);
@@ -45,11 +45,11 @@ TEST(OutlineParameters, PlacingNearPointsAndAtCorners)
     CElement region;
     MakeSquareRegion(region, 10, 4, 6);
     ASSERT_TRUE(region.AddParameterNear(4.1, 5, 0.5, false));
-    EXPECT_TRUE(region.drawingParameters.empty());
+    EXPECT_TRUE(region.DrawingParameters().empty());
     auto* holes = dynamic_cast<HolesPayload*>(region.GetPayload());
-    EXPECT_EQ(holes->holes[0]->drawingParameters.size(), 1u);
+    EXPECT_EQ(holes->holes[0]->DrawingParameters().size(), 1u);
     region.ClearParameters();
-    EXPECT_TRUE(holes->holes[0]->drawingParameters.empty());
+    EXPECT_TRUE(holes->holes[0]->DrawingParameters().empty());
 }
 
 TEST(OutlineParameters, TransferKeepsCornersStartsAndEnds)
@@ -60,21 +60,21 @@ TEST(OutlineParameters, TransferKeepsCornersStartsAndEnds)
     const double b = std::tan(std::numbers::pi / 8);
     SetPolyline(target, {{0, 0, 0}, {9.95, 0, b}, {10, 0.05, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
     for (double t : {0.0, 1.0, 4.0}) {
-        CDrawingParameter* p = source.drawingParameters.AddNew();
+        CDrawingParameter* p = source.EditDrawingParameters().AddNew();
         p->index = std::min(int(t), 3);
         p->parameter = t;
         p->ResolveOn(source);
     }
     ASSERT_TRUE(source.TransferParameters(&target, 0.1));
-    ASSERT_EQ(target.drawingParameters.size(), 3u);
-    EXPECT_EQ(target.drawingParameters[0]->parameter, 0.0);
-    EXPECT_EQ(target.drawingParameters[1]->index, 1);
-    EXPECT_EQ(target.drawingParameters[1]->parameter, 1.5);
-    EXPECT_NEAR(
-        std::hypot(target.drawingParameters[1]->point.x - 9.95, target.drawingParameters[1]->point.y - 0.05),
-        0.05, 1e-9);
-    EXPECT_EQ(target.drawingParameters[2]->parameter, 5.0);
-    EXPECT_EQ(target.drawingParameters[2]->index, 4);
+    ASSERT_EQ(target.DrawingParameters().size(), 3u);
+    EXPECT_EQ(target.DrawingParameters()[0]->parameter, 0.0);
+    EXPECT_EQ(target.DrawingParameters()[1]->index, 1);
+    EXPECT_EQ(target.DrawingParameters()[1]->parameter, 1.5);
+    EXPECT_NEAR(std::hypot(target.DrawingParameters()[1]->point.x - 9.95,
+                           target.DrawingParameters()[1]->point.y - 0.05),
+                0.05, 1e-9);
+    EXPECT_EQ(target.DrawingParameters()[2]->parameter, 5.0);
+    EXPECT_EQ(target.DrawingParameters()[2]->index, 4);
 
     CElement one, two;
     MakeSquareRegion(one, 10, 4, 6);
@@ -83,7 +83,7 @@ TEST(OutlineParameters, TransferKeepsCornersStartsAndEnds)
     holes->holes.clear();
     one.AddParameterNear(5, 0, 0.1, false);
     EXPECT_FALSE(one.TransferParameters(&two, 0.1));
-    EXPECT_EQ(two.drawingParameters.size(), 1u);
+    EXPECT_EQ(two.DrawingParameters().size(), 1u);
 }
 
 // Points placed near a dense outline land on it, as near as GEOS finds it;
@@ -112,9 +112,9 @@ TEST(OutlineParameters, DenseOutlinesAgainstGeos)
         // test finds no foot on the end segment.
         const GkPoint& v = airfoil[1 + size_t(k * 7) % (airfoil.size() - 2)];
         const double x = v.x + offset(random), y = v.y + offset(random);
-        outline.drawingParameters.clear();
+        outline.EditDrawingParameters().clear();
         ASSERT_TRUE(outline.AddParameterNear(x, y, tolerance, true)) << k;
-        const CDrawingParameter& p = *outline.drawingParameters[0];
+        const CDrawingParameter& p = *outline.DrawingParameters()[0];
         EXPECT_NEAR(std::hypot(p.point.x - x, p.point.y - y), geosDistance(x, y), 0.01) << k;
         EXPECT_LT(geosDistance(p.point.x, p.point.y), 0.01) << k;
         CPointListPoint at;
@@ -131,10 +131,10 @@ TEST(OutlineParameters, DenseOutlinesAgainstGeos)
     wavy.CountCorners(&sharp, &lineArc, &segments, 0.0);
     ASSERT_EQ(segments, int(vertices.size()) - 1);
     wavy.AddParametersAtVertices(3, 0.0);
-    ASSERT_EQ(wavy.drawingParameters.size(), vertices.size() - 2);
+    ASSERT_EQ(wavy.DrawingParameters().size(), vertices.size() - 2);
     double last = 0.0;
-    for (size_t i = 0; i < wavy.drawingParameters.size(); ++i) {
-        const CDrawingParameter& p = *wavy.drawingParameters[i];
+    for (size_t i = 0; i < wavy.DrawingParameters().size(); ++i) {
+        const CDrawingParameter& p = *wavy.DrawingParameters()[i];
         EXPECT_LT(std::hypot(p.point.x - vertices[i + 1].x, p.point.y - vertices[i + 1].y), 0.01) << i;
         EXPECT_NEAR(p.parameter, double(i + 1), 1e-6) << i;
         EXPECT_GE(p.parameter, last);
@@ -143,7 +143,7 @@ TEST(OutlineParameters, DenseOutlinesAgainstGeos)
     // Sharp junctions are the ones chosen with that class, line/arc the others.
     wavy.CountCorners(&sharp, &lineArc, &segments, 0.3);
     wavy.AddParametersAtVertices(1, 0.3);
-    EXPECT_EQ(int(wavy.drawingParameters.size()), sharp);
+    EXPECT_EQ(int(wavy.DrawingParameters().size()), sharp);
     EXPECT_EQ(lineArc, 0) << "every segment is an arc";
 }
 

@@ -257,8 +257,8 @@ TEST(OwnDataKindsGrips, AReferenceIsCarriedByItsInsertionPointAndTurnedByItsHand
     EXPECT_POINT(*grips[0], 0, 0);
     // Half the frame's right side along the reference's angle.
     e.BuildSecondaryGrips(nullptr);
-    ASSERT_EQ(e.gripCache.size(), 1u);
-    EXPECT_POINT(*e.gripCache[0], 2.5, 0);
+    ASSERT_EQ(e.GripCache().size(), 1u);
+    EXPECT_POINT(*e.GripCache()[0], 2.5, 0);
 
     e.MoveGrip(3, 4, 0, -1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     EXPECT_POINT(e.GetXrefInsertionPoint(), 3, 4);

@@ -64,7 +64,7 @@ TEST(PayloadHooks, OperationsReachTheKindsPayload)
     dim.GetGrips(&grips, true);
     EXPECT_EQ(GripList(grips), (std::vector<std::tuple<double, double, int>>{{7, 7, 1}}));
     dim.BuildSecondaryGrips(nullptr);
-    EXPECT_EQ(dim.gripCache.size(), 1u);
+    EXPECT_EQ(dim.GripCache().size(), 1u);
 
     dim.MoveGrip(1, 1, 3, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     hooks = static_cast<CRecordingPayload*>(dim.GetPayload());

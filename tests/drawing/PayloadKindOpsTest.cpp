@@ -234,9 +234,9 @@ TEST_F(InsertOps, TheRotationHandleTurnsAboutTheInsertionPoint)
     CElement* insert = Insert(10, 2);
     // Half the frame's right side along the angle.
     insert->BuildSecondaryGrips(nullptr);
-    ASSERT_EQ(insert->gripCache.size(), 1u);
-    EXPECT_NEAR(insert->gripCache[0]->x, 12, kTol);
-    EXPECT_NEAR(insert->gripCache[0]->y, 2, kTol);
+    ASSERT_EQ(insert->GripCache().size(), 1u);
+    EXPECT_NEAR(insert->GripCache()[0]->x, 12, kTol);
+    EXPECT_NEAR(insert->GripCache()[0]->y, 2, kTol);
     double anchor[2] = {0, 0};
     insert->MoveGrip(10, 9, -1, 0, nullptr, nullptr, nullptr, anchor, nullptr, nullptr);
     EXPECT_NEAR(insert->GetBlockAngle(), kPi / 2, 1e-12);
@@ -375,7 +375,7 @@ TEST(PicturePayloadOps, SideHandleAndPositionDrags)
         CElement e;
         Picture(e, 0, 0, 10, 4);
         e.BuildSecondaryGrips(nullptr);
-        ASSERT_EQ(e.gripCache.size(), 6u);
+        ASSERT_EQ(e.GripCache().size(), 6u);
         e.MoveGrip(c.x, c.y, -1, c.grip, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         const CImageData& data = *e.GetImageData();
         EXPECT_NEAR(data.width, c.width, kTol);
@@ -416,7 +416,7 @@ TEST(RichTextFramePayloadOps, GripsAndDragsKeepTheSizesPositive)
         EXPECT_EQ(GripList(grips), (Grips{{-5, 2, 1}, {5, 2, 1}, {5, -2, 1}, {-5, -2, 1}}));
         // Side middles, the position, the rotation handle a third of the width out.
         const double third = std::round(1e9 * 10.0 / 3) / 1e9;
-        EXPECT_EQ(GripList(e.gripCache),
+        EXPECT_EQ(GripList(e.GripCache()),
                   (Grips{{0, 2, 1}, {5, 0, 1}, {0, -2, 1}, {-5, 0, 1}, {0, 0, 1}, {third, 0, 1}}));
         e.MoveGrip(c.x, c.y, c.grip1, c.grip2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         const CRichTextData& data = *e.GetRichTextData();

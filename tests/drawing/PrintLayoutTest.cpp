@@ -352,7 +352,7 @@ TEST(PrintLayout, SideAndCentreGripsResizeOrMoveAFreeFrame)
         area.MakeDefaultPrintLayout(&list);
         CPrintLayoutData& layout = LayoutOf(area);
         area.BuildSecondaryGrips(nullptr);
-        EXPECT_TRUE(area.gripCache.empty()); // a frame built from the extents has none
+        EXPECT_TRUE(area.GripCache().empty()); // a frame built from the extents has none
         layout.printFullDrawing = 0;
         if (!c.named)
             layout.name.clear();
@@ -364,7 +364,7 @@ TEST(PrintLayout, SideAndCentreGripsResizeOrMoveAFreeFrame)
         layout.rotation = c.turned ? 1.570796326794897 : 0.0;
         area.BuildPrintLayoutFrame(&list, nullptr);
         area.BuildSecondaryGrips(nullptr);
-        ASSERT_EQ(area.gripCache.size(), 5u);
+        ASSERT_EQ(area.GripCache().size(), 5u);
         area.MoveGrip(c.x, c.y, -1, c.grip, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         EXPECT_NEAR(layout.areaWidth, c.width, 1e-9);
         EXPECT_NEAR(layout.areaHeight, c.height, 1e-9);

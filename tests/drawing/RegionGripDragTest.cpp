@@ -154,8 +154,8 @@ TEST(RegionGripDrag, SegmentMidpointsMoveTheirSegmentOnTheRightLoop)
             expected[size_t(c.loop)][size_t(i)].y += c.dy;
         }
         region.BuildSecondaryGrips(nullptr);
-        ASSERT_EQ(region.gripCache.size(), 8u);
-        const CPointListPoint mid = *region.gripCache[size_t(c.segment)];
+        ASSERT_EQ(region.GripCache().size(), 8u);
+        const CPointListPoint mid = *region.GripCache()[size_t(c.segment)];
         region.MoveGrip(mid.x + c.dx, mid.y + c.dy, -1, c.segment, nullptr, nullptr, nullptr, nullptr,
                         nullptr, nullptr);
         const std::vector<Loop> after = Loops(region);
@@ -261,9 +261,9 @@ TEST(RegionGripDrag, DenseLoopsAgreeWithGeos)
         double x = d.x, y = d.y;
         if (d.segment >= 0) {
             region.BuildSecondaryGrips(nullptr);
-            ASSERT_LT(d.segment, int(region.gripCache.size()));
-            x += region.gripCache[size_t(d.segment)]->x;
-            y += region.gripCache[size_t(d.segment)]->y;
+            ASSERT_LT(d.segment, int(region.GripCache().size()));
+            x += region.GripCache()[size_t(d.segment)]->x;
+            y += region.GripCache()[size_t(d.segment)]->y;
         }
         region.MoveGrip(x, y, d.vertex, d.segment, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         const std::vector<Loop> after = Loops(region);

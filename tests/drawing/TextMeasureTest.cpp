@@ -44,6 +44,8 @@ const char* const kTexts[] = {"",
                               "  spaced  ",
                               "1111 7.7 -1-",
                               "office fi ffl",
+                              "Cut 12 of 2",
+                              "Ref f. fff",
                               "«Über» Çà ÿ",
                               "e\u0301 combining",
                               "soft\u00ADhyphen no\u00A0break",
@@ -75,6 +77,23 @@ std::vector<std::string> RandomTexts(int count)
     return texts;
 }
 
+// Random texts of letters that faces join into ligatures (fi, fl, ff, ffi)
+// and of their neighbours.
+std::vector<std::string> RandomLigatureTexts(int count)
+{
+    std::mt19937 random(20260117);
+    const std::string letters = "ffffiilltoO 2.,-";
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i) {
+        std::string text;
+        const int length = int(random() % 12);
+        for (int k = 0; k < length; ++k)
+            text += letters[random() % letters.size()];
+        texts.push_back(text);
+    }
+    return texts;
+}
+
 bool SameExtent(const TextExtent& a, const TextExtent& b)
 {
     return a.cx == b.cx && a.cy == b.cy && a.ascent == b.ascent && a.descent == b.descent;
@@ -84,6 +103,8 @@ TEST(TextMeasure, EveryTextIsAsWideAsShapedWhole)
 {
     std::vector<std::string> texts(std::begin(kTexts), std::end(kTexts));
     for (const std::string& text : RandomTexts(250))
+        texts.push_back(text);
+    for (const std::string& text : RandomLigatureTexts(150))
         texts.push_back(text);
     for (const char* face : kFaces) {
         for (int styleByte : {0, 1}) {

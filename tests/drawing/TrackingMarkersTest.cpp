@@ -83,8 +83,8 @@ TEST(TrackingMarkers, PolylineVertexAndPoints)
     point.AddGripTrackingMarkers(0, &ortho, false, nullptr);
     ExpectRays(ortho, {{2, 3, 4, 0}, {2, 3, 4, 1.570796326794897}});
     // Grip-list points: an index past the list adds nothing.
-    polyline.gripCache.RemoveAll();
-    polyline.gripCache.AddPoint(15, 5, 1);
+    polyline.EditGripCache().RemoveAll();
+    polyline.EditGripCache().AddPoint(15, 5, 1);
     CSnapMarkerList fromPoint;
     polyline.AddPointTrackingMarkers(1, &fromPoint, true, nullptr);
     EXPECT_TRUE(fromPoint.empty());

@@ -180,7 +180,7 @@ TEST_F(BlockSections, CentreSparNotchFollowsTheSlotWidthAgainstTheWire)
     ASSERT_GT(w, 1);
     CDoubleRect slot;
     for (CElement* r : f.Computed().m_SparSections)
-        if (r->linkKey == spar->GetId())
+        if (r->Extras().linkKey == spar->GetId())
             r->GetBoundingRect(slot);
 
     struct Case {

@@ -102,13 +102,13 @@ TEST_F(BlockSpars, SlotsAreCutInStepOnBothFacesInlineOrRoundTheNotch)
         COrdinata& former = *project.m_OrdinateWork.GetAt(kBlock);
         CDoubleRect notch;
         for (CElement* e : former.Computed().m_SparNotches)
-            if (e->linkKey == side->GetId())
+            if (e->Extras().linkKey == side->GetId())
                 e->GetBoundingRect(notch);
         // Inline, the slot's two inner corners lie the wire's half kerf
         // inside the notch.
         CElement* boundary = nullptr;
         for (CElement* e : former.Computed().m_SparNotches)
-            if (e->linkKey == side->GetId())
+            if (e->Extras().linkKey == side->GetId())
                 boundary = e;
         ASSERT_NE(boundary, nullptr);
         int inside = 0;

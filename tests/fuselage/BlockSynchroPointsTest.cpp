@@ -79,7 +79,7 @@ TEST(BlockSynchroPointMatching, MergesCoincidentPairsDropsEndsAndRefusesCrossing
         for (int i = 1; i <= 4; ++i)
             e.AddVertex(-double(i % 2), -10.0 * i);
         for (double t : parameters) {
-            CDrawingParameter* p = e.drawingParameters.AddNew();
+            CDrawingParameter* p = e.EditDrawingParameters().AddNew();
             p->index = std::min(3, int(t));
             p->parameter = t;
         }
@@ -106,9 +106,9 @@ TEST(BlockSynchroPointMatching, MergesCoincidentPairsDropsEndsAndRefusesCrossing
         EXPECT_EQ(MatchSynchroPoints(front, rear), c.result);
         if (!c.result)
             continue;
-        ASSERT_EQ(front.drawingParameters.size(), c.keptFront.size());
-        EXPECT_EQ(rear.drawingParameters.size(), c.keptFront.size());
+        ASSERT_EQ(front.DrawingParameters().size(), c.keptFront.size());
+        EXPECT_EQ(rear.DrawingParameters().size(), c.keptFront.size());
         for (size_t i = 0; i < c.keptFront.size(); ++i)
-            EXPECT_NEAR(front.drawingParameters[i]->parameter, c.keptFront[i], 1e-6);
+            EXPECT_NEAR(front.DrawingParameters()[i]->parameter, c.keptFront[i], 1e-6);
     }
 }

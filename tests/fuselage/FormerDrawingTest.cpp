@@ -33,7 +33,7 @@ std::map<int, int> HandleCodes(const std::vector<CElement*>& elements)
     std::map<int, int> codes;
     for (CElement* e : elements)
         if (e->GetKind() == ELEM_POINT)
-            ++codes[e->ownerRole];
+            ++codes[e->Extras().ownerRole];
     return codes;
 }
 
@@ -62,15 +62,15 @@ TEST(FormerDrawing, OutlineAxesAndNumber)
     CElement& outline = *drawing.GetAt(0);
     EXPECT_EQ(outline.GetLayer(), FindProjectLayer(drawing, "FORMERS"));
     EXPECT_EQ(outline.GetColor(), 12);
-    EXPECT_EQ(outline.ownerIndex, f.Id);
-    EXPECT_EQ(outline.penWidthOverride, 3);
+    EXPECT_EQ(outline.Extras().ownerIndex, f.Id);
+    EXPECT_EQ(outline.Extras().penWidthOverride, 3);
     // Axes a tenth of the width beyond the outline, dotted.
     const CDoubleRect vertical = Box(*drawing.GetAt(1)), horizontal = Box(*drawing.GetAt(2));
     EXPECT_DOUBLE_EQ(vertical.bottom, -40);
     EXPECT_DOUBLE_EQ(vertical.top, 40);
     EXPECT_DOUBLE_EQ(horizontal.left, -60);
     EXPECT_DOUBLE_EQ(horizontal.right, 60);
-    EXPECT_EQ(drawing.GetAt(1)->penStyleOverride, 2);
+    EXPECT_EQ(drawing.GetAt(1)->Extras().penStyleOverride, 2);
     EXPECT_EQ(drawing.GetAt(2)->GetColor(), 1);
     CTextData& label = *drawing.GetAt(3)->GetTextData();
     EXPECT_EQ(label.text, " #3");
@@ -82,7 +82,7 @@ TEST(FormerDrawing, OutlineAxesAndNumber)
     f.DrawOutlineLayer(drawing, 2, false, false, true);
     ASSERT_EQ(drawing.GetCount(), 1);
     EXPECT_EQ(drawing.GetAt(0)->GetColor(), 7);
-    EXPECT_EQ(drawing.GetAt(0)->penWidthOverride, 2);
+    EXPECT_EQ(drawing.GetAt(0)->Extras().penWidthOverride, 2);
 }
 
 TEST(FormerDrawing, HandlesOfTheControlledValues)
@@ -131,8 +131,8 @@ TEST(FormerDrawing, HandlesOfTheControlledValues)
     std::vector<CElement*> drawn = OnLayer(*document.GetCurves(), "CONTROL_LINES");
     EXPECT_EQ(HandleCodes(drawn), (std::map<int, int>{{10, 1}, {12, 1}, {13, 1}, {15, 1}, {16, 1}}));
     for (CElement* e : drawn) {
-        EXPECT_EQ(e->ownerIndex, f.Id);
-        EXPECT_EQ(e->markerColor, e->ownerRole >= 15 ? 0x0080FFu : 0xFF0000u);
+        EXPECT_EQ(e->Extras().ownerIndex, f.Id);
+        EXPECT_EQ(e->Extras().markerColor, e->Extras().ownerRole >= 15 ? 0x0080FFu : 0xFF0000u);
     }
 }
 
@@ -172,7 +172,7 @@ TEST(FormerDrawing, CustomPathHandlesAndTheirTangents)
         for (CElement* e : drawn)
             if (e->GetKind() == ELEM_LINE) {
                 ++tangentLines;
-                EXPECT_EQ(e->penStyleOverride, 2);
+                EXPECT_EQ(e->Extras().penStyleOverride, 2);
                 EXPECT_EQ(e->GetColor(), 3);
             }
         EXPECT_EQ(tangentLines, c.codes.count(19) ? 2 : 0);
@@ -295,7 +295,7 @@ TEST(FormerListDrawing, StationLinesAndNumbersOverTheSideView)
     std::vector<CPointListPoint> labels;
     for (CElement* e : formers) {
         if (e->GetKind() == ELEM_XLINE) {
-            EXPECT_EQ(e->penStyleOverride, 2);
+            EXPECT_EQ(e->Extras().penStyleOverride, 2);
         } else {
             ASSERT_EQ(e->GetKind(), ELEM_TEXT);
             EXPECT_DOUBLE_EQ(e->GetTextData()->style.height, 20);
@@ -332,7 +332,7 @@ TEST(FormerListDrawing, TheRowOfFormersClearsWhatIsDrawnBeforeIt)
     // Solid station lines for the pair only, a solid datum line for the selected former.
     int solidStations = 0, solidDatums = 0;
     for (CElement* e : formers)
-        if (e->GetKind() == ELEM_LINE && e->penStyleOverride == 0)
+        if (e->GetKind() == ELEM_LINE && e->Extras().penStyleOverride == 0)
             ++(Box(*e).Width() < 1e-9 ? solidStations : solidDatums);
     EXPECT_EQ(solidStations, 2);
     EXPECT_EQ(solidDatums, 1);

@@ -190,19 +190,19 @@ TEST(SparNotch, TheSectionIsCutFromTheShapeAndStretchedBySlopes)
         ASSERT_EQ(f.BuildSparNotch(square.list, square.spar), 1);
         ASSERT_EQ(f.Computed().m_SparSections.GetCount(), 1);
         CElement& section = *f.Computed().m_SparSections.GetAt(0);
-        EXPECT_EQ(section.linkKey, 7);
+        EXPECT_EQ(section.Extras().linkKey, 7);
         EXPECT_EQ(section.GetRegionFillColor(), 5);
         EXPECT_NEAR(Box(section).Width(), c.width, 1e-3);
         EXPECT_NEAR(Box(section).Height(), c.height, 1e-3);
         EXPECT_NEAR(Box(section).top, 80, 0.01); // stretched from the contact on the top
         ASSERT_EQ(f.Computed().m_SparNotches.GetCount(), 1);
-        EXPECT_EQ(f.Computed().m_SparNotches.GetAt(0)->linkKey, 7);
+        EXPECT_EQ(f.Computed().m_SparNotches.GetAt(0)->Extras().linkKey, 7);
         EXPECT_NEAR(Box(*f.Computed().m_SparNotches.GetAt(0)).top,
                     c.shape == 0 ? 80 + 10 * Stretch0(c.oblique[1]) : 80, 0.01);
         ASSERT_EQ(f.Computed().m_Shape.GetCount(), 1);
         EXPECT_NEAR(before - f.Computed().m_Shape.GetAt(0)->GetArea(), c.cut, 0.05);
         EXPECT_EQ(square.spar.m_Sections.GetCount(), 1);
-        EXPECT_EQ(square.spar.m_Sections.GetAt(0)->ownerIndex, f.Id);
+        EXPECT_EQ(square.spar.m_Sections.GetAt(0)->Extras().ownerIndex, f.Id);
     }
 }
 

@@ -55,10 +55,10 @@ TEST(SynchroPoints, AutomaticCreationTriesTheJunctionClassesInTurn)
         HalfSection(front, 10, c.front);
         HalfSection(rear, 15, c.rear);
         EXPECT_EQ(AutoCreateMatchingSynchroPoints(front, rear), c.expectedClass) << c.front << c.rear;
-        EXPECT_EQ(front.drawingParameters.size(), c.points) << c.front << c.rear;
-        EXPECT_EQ(rear.drawingParameters.size(), c.points) << c.front << c.rear;
-        for (size_t i = 1; i < front.drawingParameters.size(); ++i)
-            EXPECT_LT(front.drawingParameters[i - 1]->parameter, front.drawingParameters[i]->parameter);
+        EXPECT_EQ(front.DrawingParameters().size(), c.points) << c.front << c.rear;
+        EXPECT_EQ(rear.DrawingParameters().size(), c.points) << c.front << c.rear;
+        for (size_t i = 1; i < front.DrawingParameters().size(); ++i)
+            EXPECT_LT(front.DrawingParameters()[i - 1]->parameter, front.DrawingParameters()[i]->parameter);
     }
 
     // Nothing can be paired: neither corners nor segment counts agree, and
@@ -68,8 +68,8 @@ TEST(SynchroPoints, AutomaticCreationTriesTheJunctionClassesInTurn)
     HalfSection(rear, 10, 0);
     front.AddParameterNear(-5, 10, 0.1, true);
     EXPECT_EQ(AutoCreateMatchingSynchroPoints(front, rear), -1);
-    EXPECT_EQ(front.drawingParameters.size(), 1u);
-    EXPECT_TRUE(rear.drawingParameters.empty());
+    EXPECT_EQ(front.DrawingParameters().size(), 1u);
+    EXPECT_TRUE(rear.DrawingParameters().empty());
 }
 
 TEST(SynchroPoints, DeletingTakesTheFirstPointWithinTheTolerance)
@@ -78,13 +78,13 @@ TEST(SynchroPoints, DeletingTakesTheFirstPointWithinTheTolerance)
     HalfSection(curve, 10, 0);
     // Two points 0.3 apart, the farther one first in the list.
     for (double x : {-5.0, -4.7}) {
-        CDrawingParameter* p = curve.drawingParameters.AddNew();
+        CDrawingParameter* p = curve.EditDrawingParameters().AddNew();
         p->point = CPointListPoint(x, 10);
     }
     EXPECT_FALSE(DeleteSynchroPointNear(curve, -4.5, 10, 0.1));
     ASSERT_TRUE(DeleteSynchroPointNear(curve, -4.8, 10, 0.5));
-    ASSERT_EQ(curve.drawingParameters.size(), 1u);
-    EXPECT_EQ(curve.drawingParameters[0]->point.x, -4.7);
+    ASSERT_EQ(curve.DrawingParameters().size(), 1u);
+    EXPECT_EQ(curve.DrawingParameters()[0]->point.x, -4.7);
     // A distance equal to the tolerance is not near enough.
     EXPECT_FALSE(DeleteSynchroPointNear(curve, -4.2, 10, 0.5));
 }
@@ -106,7 +106,7 @@ TEST(SynchroPoints, DrawingShowsTheActiveCurveAndJoinsMatchingPoints)
     ASSERT_EQ(list.GetCount(), 4);
     EXPECT_EQ(list.GetAt(0)->GetColor(), 253);
     EXPECT_EQ(list.GetAt(1)->GetColor(), 1);
-    EXPECT_EQ(list.GetAt(1)->drawingParameters.size(), 1u) << "the copies carry their points";
+    EXPECT_EQ(list.GetAt(1)->DrawingParameters().size(), 1u) << "the copies carry their points";
     EXPECT_EQ(list.GetAt(2)->GetColor(), 5);
     EXPECT_EQ(list.GetAt(2)->GetKind(), ELEM_LINE);
     EXPECT_EQ(snap.size(), 4u) << "the rear curve's vertices";

@@ -36,7 +36,7 @@ CElement* FindHandle(CCadDrawing& drawing, int owner, int code)
 {
     CDDKCurves& list = *drawing.GetCurves();
     for (CElement* e : list)
-        if (e->GetKind() == ELEM_POINT && e->ownerIndex == owner && e->ownerRole == code &&
+        if (e->GetKind() == ELEM_POINT && e->Extras().ownerIndex == owner && e->Extras().ownerRole == code &&
             list.GetLayerName(e->GetLayer()) == "CONTROL_LINES")
             return e;
     return nullptr;

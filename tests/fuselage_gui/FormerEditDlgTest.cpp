@@ -93,7 +93,7 @@ TEST(FormerEditDlg, CustomSplineCopiesAndAnUndoThatStopsWhereTheEditorOpened)
     EXPECT_TRUE(Enabled(&dialog, E::IDC_ADD_SMOOTH));
     int pointHandles = 0;
     for (CElement* element : *e.drawing.GetCurves())
-        pointHandles += element->GetKind() == ELEM_POINT && element->ownerRole == 17;
+        pointHandles += element->GetKind() == ELEM_POINT && element->Extras().ownerRole == 17;
     EXPECT_GT(pointHandles, 0);
 
     // Undo goes back to the state of opening and no further.

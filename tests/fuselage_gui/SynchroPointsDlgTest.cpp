@@ -115,9 +115,9 @@ TEST(SynchroPointsDlg, ClicksAddAndDeletePointsAndOkWantsMatchingCounts)
     ClickWorld(viewer, -150, 60);
     ClickWorld(viewer, -60, 150);
     ClickWorld(viewer, -75, 75);
-    ASSERT_EQ(dialog.m_rear.drawingParameters.size(), 2u);
-    EXPECT_NEAR(dialog.m_rear.drawingParameters[0]->point.y, 150, 1e-6);
-    EXPECT_NEAR(dialog.m_rear.drawingParameters[1]->point.y, 60, 1e-6);
+    ASSERT_EQ(dialog.m_rear.DrawingParameters().size(), 2u);
+    EXPECT_NEAR(dialog.m_rear.DrawingParameters()[0]->point.y, 150, 1e-6);
+    EXPECT_NEAR(dialog.m_rear.DrawingParameters()[1]->point.y, 60, 1e-6);
     EXPECT_EQ(dialog.GetStatus()->text().toStdString(), LoadString(64560));
     EXPECT_FALSE(Button(&dialog, CSynchroPointsDlg::IDC_PREVIEW_3D)->isEnabled());
 
@@ -130,14 +130,14 @@ TEST(SynchroPointsDlg, ClicksAddAndDeletePointsAndOkWantsMatchingCounts)
     // Deleting takes the clicked point only.
     Button(&dialog, CSynchroPointsDlg::IDC_DELETE)->click();
     ClickWorld(viewer, -150, 60);
-    ASSERT_EQ(dialog.m_rear.drawingParameters.size(), 1u);
+    ASSERT_EQ(dialog.m_rear.DrawingParameters().size(), 1u);
 
     // The front former active: its points match the rear's.
     Button(&dialog, CSynchroPointsDlg::IDC_FRONT_ACTIVE)->click();
     EXPECT_EQ(dialog.GetDrawing()->GetCurves()->GetAt(1)->GetColor(), 5);
     Button(&dialog, CSynchroPointsDlg::IDC_ADD)->click();
     ClickWorld(viewer, -100, 40);
-    ASSERT_EQ(dialog.m_front.drawingParameters.size(), 1u);
+    ASSERT_EQ(dialog.m_front.DrawingParameters().size(), 1u);
     EXPECT_EQ(dialog.GetStatus()->text().toStdString(), LoadString(64561));
 
     // Esc ends a measure and never closes the dialog.
@@ -148,7 +148,7 @@ TEST(SynchroPointsDlg, ClicksAddAndDeletePointsAndOkWantsMatchingCounts)
     QApplication::sendEvent(&dialog, &escape);
     EXPECT_FALSE(viewer->IsMeasuring());
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(dialog.m_front.drawingParameters.size(), 1u);
+    EXPECT_EQ(dialog.m_front.DrawingParameters().size(), 1u);
 
     // Without a project there is no standard pairing.
     Button(&dialog, CSynchroPointsDlg::IDC_STANDARD)->click();
@@ -156,10 +156,10 @@ TEST(SynchroPointsDlg, ClicksAddAndDeletePointsAndOkWantsMatchingCounts)
     EXPECT_EQ(messages.messages[1].text, LoadString(64595));
 
     Button(&dialog, CSynchroPointsDlg::IDC_CLEAR_REAR)->click();
-    EXPECT_TRUE(dialog.m_rear.drawingParameters.empty());
+    EXPECT_TRUE(dialog.m_rear.DrawingParameters().empty());
     Button(&dialog, CSynchroPointsDlg::IDC_AUTO_SHARP)->click();
-    EXPECT_EQ(dialog.m_front.drawingParameters.size(), 2u);
-    EXPECT_EQ(dialog.m_rear.drawingParameters.size(), 2u);
+    EXPECT_EQ(dialog.m_front.DrawingParameters().size(), 2u);
+    EXPECT_EQ(dialog.m_rear.DrawingParameters().size(), 2u);
     Button(&dialog, IDOK)->click();
     EXPECT_EQ(dialog.result(), IDOK);
     EXPECT_EQ(messages.messages.size(), 2u);
@@ -187,8 +187,8 @@ TEST(SynchroPointsDlg, BlocksPageStoresTheEditedPointsWithTheProject)
         auto* dialog = qobject_cast<CSynchroPointsDlg*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
         dialog->OnStandard();
-        EXPECT_GT(dialog->m_front.drawingParameters.size(), 0u);
-        EXPECT_EQ(dialog->m_front.drawingParameters.size(), dialog->m_rear.drawingParameters.size());
+        EXPECT_GT(dialog->m_front.DrawingParameters().size(), 0u);
+        EXPECT_EQ(dialog->m_front.DrawingParameters().size(), dialog->m_rear.DrawingParameters().size());
         dialog->reject();
     });
     page->OnSynchroPoints();
@@ -200,7 +200,7 @@ TEST(SynchroPointsDlg, BlocksPageStoresTheEditedPointsWithTheProject)
         ASSERT_TRUE(dialog);
         EXPECT_GT(dialog->m_front.GetSegmentCount(), 0);
         dialog->OnAutoCreate();
-        made = dialog->m_front.drawingParameters.size();
+        made = dialog->m_front.DrawingParameters().size();
         Button(dialog, IDOK)->click();
     });
     f.project.m_bModified = 0;

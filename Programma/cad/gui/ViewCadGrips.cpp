@@ -196,10 +196,10 @@ void CViewCad::LockOnSecondaryGrip(CElement& copy, int index)
     } else if ((kind == ELEM_METAFILE || kind == ELEM_IMAGE || kind == ELEM_PRINT_AREA) && index == 5) {
         // A frame turns about its centre, the fifth laid-out grip.
         copy.BuildSecondaryGrips(&m_canvas);
-        if (copy.gripCache.size() < 5)
+        if (copy.GripCache().size() < 5)
             return;
-        m_ptBase.x = copy.gripCache[4]->x;
-        m_ptBase.y = copy.gripCache[4]->y;
+        m_ptBase.x = copy.GripCache()[4]->x;
+        m_ptBase.y = copy.GripCache()[4]->y;
         m_stepPoints[0] = m_ptBase;
     } else {
         return;

@@ -74,6 +74,7 @@ struct Scan {
         }
         other.resize(glyphs.size());
         paired.resize(glyphs.size());
+        seconds.resize(glyphs.size());
     }
     bool Has(uint16_t glyph) const { return slot.count(glyph) != 0; }
 
@@ -83,6 +84,8 @@ struct Scan {
     std::vector<bool> other;
     // A pair adjustment can start at the glyph.
     std::vector<bool> paired;
+    // The second glyphs of the ligatures that can start at the glyph.
+    std::vector<std::set<uint16_t>> seconds;
 };
 
 // Each given glyph's index in the coverage table at `at`, -1 where it has
@@ -168,10 +171,15 @@ bool Fillable(Table& t, size_t at, uint32_t count, const Scan& s, const std::set
 }
 
 // A ligature subtable: starts where all components of a ligature are given.
-void ScanLigatures(Table& t, size_t at, Scan& s)
+// A ligature of two glyphs or more whose lookup skips no base glyph or
+// ligature matches the glyph's right neighbour as its second component
+// (marks, which it may skip, are Contextual themselves): that second is
+// kept. Any other starts a change as such.
+void ScanLigatures(Table& t, size_t at, uint16_t flag, Scan& s)
 {
     const std::vector<int> index = Covered(t, at + t.U16(at + 2), s);
     const uint16_t sets = t.U16(at + 4);
+    const bool neighbourly = (flag & 0x6) == 0;
     for (size_t k = 0; k < index.size(); ++k) {
         if (index[k] < 0 || index[k] >= sets)
             continue;
@@ -180,7 +188,12 @@ void ScanLigatures(Table& t, size_t at, Scan& s)
         for (uint32_t l = 0; l < count && !s.other[k] && !t.Failed(); ++l) {
             const size_t ligature = set + t.U16(set + 2 + 2 * l);
             const uint16_t components = t.U16(ligature + 2);
-            s.other[k] = components == 0 || Fillable(t, ligature + 4, components - 1u, s, nullptr);
+            if (components != 0 && !Fillable(t, ligature + 4, components - 1u, s, nullptr))
+                continue;
+            if (components < 2 || !neighbourly)
+                s.other[k] = true;
+            else
+                s.seconds[k].insert(t.U16(ligature + 4));
         }
     }
 }
@@ -294,7 +307,7 @@ void ScanSubtable(Table& t, size_t at, uint16_t type, Lookups kind, uint16_t fla
     if (kind == Lookups::Substitution) {
         switch (type) {
         case 4:
-            return ScanLigatures(t, at, s);
+            return ScanLigatures(t, at, flag, s);
         case 5:
         case 6:
             return ScanContext(t, at, type == 6, s);
@@ -462,9 +475,12 @@ void ScanKerningTable(Table& t, Scan& s)
 } // namespace
 
 std::vector<GlyphShaping> ClassifyGlyphShaping(const FontTableSource& tables,
-                                               const std::vector<uint16_t>& glyphs)
+                                               const std::vector<uint16_t>& glyphs,
+                                               std::vector<std::vector<uint16_t>>* ligatureSeconds)
 {
     std::vector<GlyphShaping> shaping(glyphs.size(), GlyphShaping::Contextual);
+    if (ligatureSeconds)
+        ligatureSeconds->assign(glyphs.size(), {});
     for (const char* tag : {"morx", "mort", "kerx", "trak"})
         if (!tables(tag).empty())
             return shaping;
@@ -491,6 +507,11 @@ std::vector<GlyphShaping> ClassifyGlyphShaping(const FontTableSource& tables,
         // Marks are skipped between the glyphs of a pair.
         if (scan.other[at] || classes[at] == 3 || glyphs[k] == 0)
             continue;
+        if (!scan.seconds[at].empty()) {
+            if (!ligatureSeconds)
+                continue;
+            (*ligatureSeconds)[k].assign(scan.seconds[at].begin(), scan.seconds[at].end());
+        }
         shaping[k] = scan.paired[at] ? GlyphShaping::Paired : GlyphShaping::Unpaired;
     }
     return shaping;

@@ -25,5 +25,12 @@ enum class GlyphShaping : uint8_t {
 // In a run of glyphs none of which is Contextual, the run's width is the sum
 // of what each glyph and its right neighbour give, and an Unpaired glyph in
 // front of a run adds its own advance only.
+//
+// With `ligatureSeconds` given, a glyph whose only rules are ligatures that
+// match neighbour by neighbour is classified by its kerning, and its entry
+// lists the glyphs that can come second in them: in a run where no such
+// glyph is followed by one of its seconds, no ligature forms and the sum
+// holds. The other entries are left empty.
 std::vector<GlyphShaping> ClassifyGlyphShaping(const FontTableSource& tables,
-                                               const std::vector<uint16_t>& glyphs);
+                                               const std::vector<uint16_t>& glyphs,
+                                               std::vector<std::vector<uint16_t>>* ligatureSeconds = nullptr);

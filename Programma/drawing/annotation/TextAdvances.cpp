@@ -125,23 +125,33 @@ void CTextAdvances::SortCharacters()
         candidates.push_back(c);
         glyphs.push_back(uint16_t(glyph[0]));
     }
+    std::vector<std::vector<uint16_t>> seconds;
     const std::vector<GlyphShaping> shaping = ClassifyGlyphShaping(
         [&raw](const char* tag) {
             const QByteArray bytes = raw.fontTable(tag);
             return std::string(bytes.constData(), size_t(bytes.size()));
         },
-        glyphs);
+        glyphs, &seconds);
+    std::vector<std::bitset<256>> joins;
     for (size_t k = 0; k < candidates.size(); ++k) {
         if (shaping[k] == GlyphShaping::Contextual)
             continue;
         const char16_t c = candidates[k];
         const bool latin = QChar(c).script() == QChar::Script_Latin;
-        if (latin && !m_lead && shaping[k] == GlyphShaping::Unpaired)
+        // The lead goes in front of every pair: nothing may join it.
+        if (latin && !m_lead && shaping[k] == GlyphShaping::Unpaired && seconds[k].empty())
             m_lead = c;
+        std::bitset<256> join;
+        for (size_t n = 0; n < candidates.size(); ++n)
+            join[candidates[n]] =
+                std::find(seconds[k].begin(), seconds[k].end(), glyphs[n]) != seconds[k].end();
         m_slot[c] = int16_t(m_characters.size());
         m_characters.push_back(c);
         m_latin.push_back(latin);
+        joins.push_back(join);
     }
+    if (std::any_of(joins.begin(), joins.end(), [](const std::bitset<256>& join) { return join.any(); }))
+        m_joins = std::move(joins);
     for (std::vector<int32_t>& last : m_last)
         last.assign(m_characters.size(), kUnknown);
     m_summable = !m_characters.empty();
@@ -169,6 +179,9 @@ bool CTextAdvances::Sum(const std::string& text, double& advance)
     int16_t previous = kNone;
     bool known = ForEachLatin1(text, [&](unsigned c) {
         const int16_t at = m_slot[c];
+        // A ligature may form here: the text is shaped whole.
+        if (previous != kNone && !m_joins.empty() && m_joins[size_t(previous)][c])
+            return false;
         const int32_t adds = previous == kNone ? 0 : Adds(run, previous, at);
         units += adds;
         previous = at;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -15,9 +16,11 @@ class QString;
 // that differ (part numbers, coordinates): a text of characters that
 // shaping only kerns in pairs (GlyphShaping) is summed from what each
 // character adds before its right neighbour, shaped once per pair; any other
-// text is shaped whole and kept. A run is Latin as soon as it holds a Latin
-// letter, and a shaper may kern Latin and neutral runs apart: pairs are
-// measured in a run of the text's kind, behind a letter that starts no pair.
+// text is shaped whole and kept. A character that only starts ligatures (the
+// "f" of "fi") is summed where its right neighbour cannot continue one. A
+// run is Latin as soon as it holds a Latin letter, and a shaper may kern
+// Latin and neutral runs apart: pairs are measured in a run of the text's
+// kind, behind a letter that starts no pair.
 class CTextAdvances
 {
 public:
@@ -65,6 +68,9 @@ private:
     std::array<int16_t, 256> m_slot{};
     std::vector<char16_t> m_characters;
     std::vector<bool> m_latin;
+    // Per character, the characters that may not follow it in a sum: the
+    // seconds of the ligatures it starts (empty when the font has none).
+    std::vector<std::bitset<256>> m_joins;
     // A Latin letter that starts no pair, in front of a Latin run's pairs.
     char16_t m_lead = 0;
     // Per run kind: each character's advance at the end of a run, and

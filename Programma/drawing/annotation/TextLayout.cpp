@@ -58,6 +58,8 @@ bool WithoutWidthToSpan(int alignment, double width)
 
 std::string NormalizeTextCodes(const std::string& text)
 {
+    if (text.find('%') == std::string::npos)
+        return text;
     std::string out = text;
     ReplaceAll(out, "%%d", "\u00B0");
     ReplaceAll(out, "%%D", "\u00B0");

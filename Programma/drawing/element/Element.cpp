@@ -64,11 +64,38 @@ CElement::~CElement()
     Clear(false, false);
 }
 
+const CElementExtras& CElement::Extras() const
+{
+    static const CElementExtras none;
+    return m_side && m_side->extras ? *m_side->extras : none;
+}
+
+CElementExtras& CElement::EditExtras()
+{
+    if (!m_side)
+        m_side = std::make_unique<Side>();
+    if (!m_side->extras)
+        m_side->extras = std::make_unique<CElementExtras>();
+    return *m_side->extras;
+}
+
+void CElement::ClearGripCache()
+{
+    if (m_side && m_side->extras)
+        m_side->extras->gripCache.RemoveAll();
+}
+
+void CElement::ClearVertexMarks()
+{
+    if (m_side && m_side->extras)
+        m_side->extras->vertexMarks.RemoveAll();
+}
+
 void CElement::FreeCurve()
 {
     gk_curve_free(m_curve);
     m_curve = nullptr;
-    m_definitionKind = 0;
+    ForgetDefinition();
     // A text's box goes with its curve, until it is boxed again.
     if (CTextData* text = m_kind == ELEM_TEXT ? GetTextData() : nullptr)
         text->frameHeld = false;
@@ -103,7 +130,7 @@ void CElement::FreeGeometry()
     FreeCurve();
     FreeDisplayCurve();
     FreeCachedGeometry();
-    gripCache.RemoveAll();
+    ClearGripCache();
 }
 
 void CElement::FreeDisplayCurve()
@@ -121,9 +148,9 @@ void CElement::FreeCachedGeometry()
 
 void CElement::Invalidate()
 {
-    gripCache.RemoveAll();
+    ClearGripCache();
     FreeCachedGeometry();
-    vertexMarks.RemoveAll();
+    ClearVertexMarks();
     ClearBridgeMarks();
 }
 
@@ -136,31 +163,46 @@ void CElement::Copy(const CElement& source)
         m_curve = gk_curve_copy(source.m_curve);
     if (source.m_displayCurve)
         m_displayCurve = gk_curve_copy(source.m_displayCurve);
-    m_definitionKind = source.m_definitionKind;
-    std::copy(std::begin(source.m_definition), std::end(source.m_definition), m_definition);
+    if (source.DefinitionKind()) {
+        if (!m_side)
+            m_side = std::make_unique<Side>();
+        m_side->definitionKind = source.m_side->definitionKind;
+        std::copy(std::begin(source.m_side->definition), std::end(source.m_side->definition),
+                  m_side->definition);
+    }
     m_kind = source.m_kind;
     m_layer = source.m_layer;
     m_lineType = source.m_lineType;
     m_lineWeight = source.m_lineWeight;
     m_colorIndex = source.m_colorIndex;
     m_lineTypeScale = source.m_lineTypeScale;
-    referencePoint = source.referencePoint;
-    markerColor = source.markerColor;
     m_flags = source.m_flags;
     m_flags2 = source.m_flags2;
-    ownerIndex = source.ownerIndex;
-    ownerRole = source.ownerRole;
-    linkKey = source.linkKey;
-    penStyleOverride = source.penStyleOverride;
-    penWidthOverride = source.penWidthOverride;
-    ownerIndex2 = source.ownerIndex2;
-    ownerIndex3 = source.ownerIndex3;
-    name = source.name;
-    std::copy(std::begin(source.userData), std::end(source.userData), userData);
-    std::copy(std::begin(source.userFlags), std::end(source.userFlags), userFlags);
+    // The extras but the grip cache and the vertex marks, which stay the
+    // target's own.
+    if (source.m_side && source.m_side->extras) {
+        const CElementExtras& from = *source.m_side->extras;
+        CElementExtras& to = EditExtras();
+        to.referencePoint = from.referencePoint;
+        to.markerColor = from.markerColor;
+        to.ownerIndex = from.ownerIndex;
+        to.ownerRole = from.ownerRole;
+        to.linkKey = from.linkKey;
+        to.penStyleOverride = from.penStyleOverride;
+        to.penWidthOverride = from.penWidthOverride;
+        to.ownerIndex2 = from.ownerIndex2;
+        to.ownerIndex3 = from.ownerIndex3;
+        to.name = from.name;
+        std::copy(std::begin(from.userData), std::end(from.userData), to.userData);
+        std::copy(std::begin(from.userFlags), std::end(from.userFlags), to.userFlags);
+        to.drawingParameters.CopyFrom(from.drawingParameters);
+    } else if (m_side && m_side->extras) {
+        auto fresh = std::make_unique<CElementExtras>();
+        fresh->vertexMarks = std::move(m_side->extras->vertexMarks);
+        m_side->extras = std::move(fresh);
+    }
     if (source.m_payload)
         m_payload = source.m_payload->Clone();
-    drawingParameters.CopyFrom(source.drawingParameters);
     // A copied attachment starts with empty stage lists.
     if (source.m_attachment)
         GetAttachment(true)->Assign(*source.m_attachment);
@@ -190,7 +232,7 @@ void CElement::SetSelected(bool on, int mode)
     if (!on && mode == 0)
         m_flags &= uint8_t(~ELEMF_MARKED);
     if (!on)
-        gripCache.RemoveAll();
+        ClearGripCache();
 }
 
 bool CElement::SetMarked(bool on)
@@ -361,7 +403,7 @@ bool CElement::HasCurve(int which)
 void CElement::SetCurve(GkCurve* curve, bool copy, int16_t kind)
 {
     m_curve = copy && curve ? gk_curve_copy(curve) : curve;
-    m_definitionKind = 0;
+    ForgetDefinition();
     if (kind != -1)
         m_kind = kind;
     FreeCachedGeometry();

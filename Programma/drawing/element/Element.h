@@ -161,6 +161,29 @@ struct CFilletResult {
     CPointListPoint corner{0.0, 0.0, 1};
 };
 
+// What the code that generates elements keeps with one (owner indices, pen
+// overrides, a name, values of the views), the element's grip and vertex
+// marks and its drawing parameters. Most elements have none of them: they
+// are held apart, made when first written.
+struct CElementExtras {
+    int32_t ownerIndex = -1;
+    int32_t ownerRole = -1;
+    int32_t linkKey = -1;
+    int32_t penStyleOverride = 0;
+    int32_t penWidthOverride = 0;
+    CPointListPoint referencePoint{0.0, 0.0, 1};
+    uint32_t markerColor = 0xFF0000;
+    int32_t ownerIndex2 = 0;
+    int32_t ownerIndex3 = 0;
+    std::string name;
+    int32_t userData[5] = {0, 0, -1, 0, 0};
+    int32_t userFlags[3] = {0, 0, 0};
+    CPointList gripCache;
+    CPointList vertexMarks;
+    // Points placed on the element's curve; copied with the element.
+    CDrawingParameters drawingParameters;
+};
+
 // One drawing element. Elements are not polymorphic: every operation
 // switches on the kind, and a kind that needs more than its curve keeps a
 // payload of the type that kind names. The element owns its curve, its
@@ -169,7 +192,7 @@ class CElement
 {
 public:
     explicit CElement(int32_t id = 0);
-    virtual ~CElement();
+    ~CElement();
     CElement(const CElement&) = delete;
     CElement& operator=(const CElement&) = delete;
 
@@ -368,7 +391,7 @@ public:
     // As Reverse, but arcs and polylines always reverse their vertex order.
     bool ReverseDirection(double x, double y);
     bool RestartAtPoint(double x, double y);
-    void ClearVertexMarks() { vertexMarks.RemoveAll(); }
+    void ClearVertexMarks();
 
     // --- queries (on the given curve, or GetCurve(0)) ---
     bool GetEndPoint(int which, double* x, double* y, GkCurve* curve = nullptr);
@@ -1060,23 +1083,16 @@ public:
                               int wallValue, bool baseCap, bool topCap, const std::string& objectName,
                               int tag);
 
-    // Run-time fields of the generating code; not stored.
-    int32_t ownerIndex = -1;
-    int32_t ownerRole = -1;
-    int32_t linkKey = -1;
-    int32_t penStyleOverride = 0;
-    int32_t penWidthOverride = 0;
-    CPointListPoint referencePoint{0.0, 0.0, 1};
-    uint32_t markerColor = 0xFF0000;
-    int32_t ownerIndex2 = 0;
-    int32_t ownerIndex3 = 0;
-    std::string name;
-    int32_t userData[5] = {0, 0, -1, 0, 0};
-    int32_t userFlags[3] = {0, 0, 0};
-    CPointList gripCache;
-    CPointList vertexMarks;
-    // Points placed on the element's curve; copied with the element.
-    CDrawingParameters drawingParameters;
+    // Run-time fields of the generating code, not stored: read from the
+    // defaults while the element has none, made when first edited.
+    const CElementExtras& Extras() const;
+    CElementExtras& EditExtras();
+    const CPointList& GripCache() const { return Extras().gripCache; }
+    CPointList& EditGripCache() { return EditExtras().gripCache; }
+    const CPointList& VertexMarks() const { return Extras().vertexMarks; }
+    CPointList& EditVertexMarks() { return EditExtras().vertexMarks; }
+    const CDrawingParameters& DrawingParameters() const { return Extras().drawingParameters; }
+    CDrawingParameters& EditDrawingParameters() { return EditExtras().drawingParameters; }
 
 private:
     friend class CElementRecordAccess;
@@ -1104,25 +1120,41 @@ private:
     bool EllipseTooLargeToFlatten(double tolerance);
     void CircleToPolyline();
 
+    // What few elements hold: the values an arc or ellipse was made from,
+    // and the extras.
+    struct Side {
+        int definitionKind = 0;
+        double definition[6] = {};
+        std::unique_ptr<CElementExtras> extras;
+    };
+    int DefinitionKind() const { return m_side ? m_side->definitionKind : 0; }
+    void ForgetDefinition()
+    {
+        if (m_side)
+            m_side->definitionKind = 0;
+    }
+    const double* Definition() const { return m_side->definition; }
+    double* Definition() { return m_side->definition; }
+    // Empties the grip cache where there is one.
+    void ClearGripCache();
+
+    // The fields most elements use, packed: a text is made by the thousand.
     int32_t m_id = 0;
     int16_t m_kind = 0;
     int16_t m_layer = 0;
     int16_t m_lineType = -1;
     int16_t m_lineWeight = -1;
     int16_t m_colorIndex = -1;
+    uint8_t m_flags = 0;
+    uint8_t m_flags2 = 0;
+    int16_t m_eraseMark = 0;
     float m_lineTypeScale = 1.0f;
     GkCurve* m_curve = nullptr;
     GkCurve* m_displayCurve = nullptr;
-    uint8_t m_flags = 0;
-    uint8_t m_flags2 = 0;
     std::unique_ptr<CElementPayload> m_payload;
-    int16_t m_eraseMark = 0;
     std::unique_ptr<CElementAttachment> m_attachment;
-
     std::unique_ptr<CDashPath> m_dashCache;
-
-    int m_definitionKind = 0;
-    double m_definition[6] = {};
+    std::unique_ptr<Side> m_side;
 
     // A circle's centre x, y, radius, start and end angle and direction: the
     // values it was made from when it remembers them, else its curve's.

@@ -353,7 +353,7 @@ bool CElement::ReverseDirection(double x, double y)
 {
     if (m_kind != ELEM_ARC && m_kind != ELEM_POLYLINE && m_kind != ELEM_CIRCLE)
         return Reverse(x, y);
-    vertexMarks.RemoveAll();
+    ClearVertexMarks();
     if (m_kind == ELEM_CIRCLE)
         CircleToPolyline();
     return ReplaceWithReversedPolyline();
@@ -361,7 +361,7 @@ bool CElement::ReverseDirection(double x, double y)
 
 bool CElement::Reverse(double x, double y)
 {
-    vertexMarks.RemoveAll();
+    ClearVertexMarks();
     if (m_kind == ELEM_LINE) {
         if (!m_curve || m_curve->type != GK_TYPE_LINE)
             return false;
@@ -429,8 +429,8 @@ bool CElement::RestartAtPoint(double x, double y)
 
 void CElement::GetCircleDefinition(double v[6]) const
 {
-    if (m_definitionKind == ELEM_CIRCLE) {
-        std::copy(m_definition, m_definition + 6, v);
+    if (DefinitionKind() == ELEM_CIRCLE) {
+        std::copy(Definition(), Definition() + 6, v);
         return;
     }
     const double none[6] = {0, 0, 0, 0, 0, 1};

@@ -63,7 +63,7 @@ bool CElement::ExplodeToCurves(CDDKCurves* out, CUndoState* undo, int undoIndex)
         m_payload.reset();
         m_kind = ELEM_POLYLINE;
         m_curve = polyline;
-        m_definitionKind = 0;
+        ForgetDefinition();
         TouchGeometry();
         return false;
     }
@@ -104,7 +104,7 @@ bool CElement::ExplodeToCurves(CDDKCurves* out, CUndoState* undo, int undoIndex)
         m_payload.reset();
         m_kind = ELEM_POLYLINE;
         m_curve = copy;
-        m_definitionKind = 0;
+        ForgetDefinition();
         TouchGeometry();
         return false;
     }

@@ -52,10 +52,12 @@ void CElement::ReplaceCurve(GkCurve* curve)
 
 void CElement::RememberDefinition(int kind, std::initializer_list<double> values)
 {
-    m_definitionKind = kind;
+    if (!m_side)
+        m_side = std::make_unique<Side>();
+    m_side->definitionKind = kind;
     int i = 0;
     for (double v : values)
-        m_definition[i++] = v;
+        m_side->definition[i++] = v;
 }
 
 bool CElement::AddVertex(double x, double y)
@@ -63,7 +65,7 @@ bool CElement::AddVertex(double x, double y)
     GkPoint p{x, y};
     if (!m_curve) {
         m_curve = gk_polyline_new(&p, 10);
-        m_definitionKind = 0;
+        ForgetDefinition();
         TouchGeometry();
         return m_curve != nullptr;
     }
@@ -430,11 +432,11 @@ bool CElement::EllipseShape(GkPoint& c, double& a, double& b, double& rot) const
 {
     if (!m_curve || !gk_conic_get_ellipse(m_curve, &c, &a, &b, &rot))
         return false;
-    if (m_definitionKind == ELEM_ELLIPSE) {
-        c = {m_definition[0], m_definition[1]};
-        a = m_definition[2];
-        b = m_definition[3];
-        rot = m_definition[4];
+    if (DefinitionKind() == ELEM_ELLIPSE) {
+        c = {Definition()[0], Definition()[1]};
+        a = Definition()[2];
+        b = Definition()[3];
+        rot = Definition()[4];
     }
     return true;
 }
@@ -480,14 +482,14 @@ bool CElement::GetOuterBoundingRect(CDoubleRect& out)
     GkPoint c;
     double a, b, rot;
     if (m_kind != ELEM_SPLINE && gk_conic_get_ellipse(m_curve, &c, &a, &b, &rot) &&
-        (m_definitionKind == ELEM_ELLIPSE || m_kind == ELEM_ELLIPTICAL_ARC)) {
+        (DefinitionKind() == ELEM_ELLIPSE || m_kind == ELEM_ELLIPTICAL_ARC)) {
         // What the display curve flattens or steps along: the ellipse of the
         // definition when there is one. Its extremes are centre ± (hx, hy).
-        if (m_definitionKind == ELEM_ELLIPSE) {
-            c = {m_definition[0], m_definition[1]};
-            a = m_definition[2];
-            b = m_definition[3];
-            rot = m_definition[4];
+        if (DefinitionKind() == ELEM_ELLIPSE) {
+            c = {Definition()[0], Definition()[1]};
+            a = Definition()[2];
+            b = Definition()[3];
+            rot = Definition()[4];
         }
         const double hx = std::hypot(a * std::cos(rot), b * std::sin(rot));
         const double hy = std::hypot(a * std::sin(rot), b * std::cos(rot));
@@ -547,12 +549,12 @@ bool CElement::BuildDisplayCurve()
         GkCurve* source = m_curve;
         GkPoint shift{0, 0};
         GkCurvePtr local;
-        if (m_kind == ELEM_ELLIPSE && m_definitionKind == ELEM_ELLIPSE) {
+        if (m_kind == ELEM_ELLIPSE && DefinitionKind() == ELEM_ELLIPSE) {
             GkPoint origin{0, 0};
-            local.reset(gk_conic_new(&origin, m_definition[2], m_definition[3], m_definition[4]));
+            local.reset(gk_conic_new(&origin, Definition()[2], Definition()[3], Definition()[4]));
             if (local) {
                 source = local.get();
-                shift = {m_definition[0], m_definition[1]};
+                shift = {Definition()[0], Definition()[1]};
             }
         }
         GkCurveParam position = source->start;
@@ -583,7 +585,7 @@ bool CElement::ExtremeBox(GkBox& out)
 {
     GkPoint c;
     double a, b, rot;
-    if (m_kind == ELEM_ELLIPTICAL_ARC || (m_kind == ELEM_ELLIPSE && m_definitionKind == ELEM_ELLIPSE)) {
+    if (m_kind == ELEM_ELLIPTICAL_ARC || (m_kind == ELEM_ELLIPSE && DefinitionKind() == ELEM_ELLIPSE)) {
         if (!EllipseShape(c, a, b, rot))
             return false;
         double t0 = 0.0, t1 = 2 * std::numbers::pi;

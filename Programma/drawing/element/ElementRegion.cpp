@@ -428,7 +428,7 @@ bool CElement::RemoveRegionVertex(int k, bool validate)
     v.back().bulge = 0.0;
     CElement* owner = loop < 0 ? this : GetRegionBoundary(loop);
     ReplaceElementCurve(*owner, PolylineFromVertices(v));
-    gripCache.RemoveAll();
+    ClearGripCache();
     FreeCachedGeometry();
     return validate ? IsValidRegion() : true;
 }
@@ -440,7 +440,7 @@ bool CElement::InsertRegionVertex(double x, double y, int vertexIndex, int loop,
     CElement* owner = (loop >= 0 && loop < GetRegionBoundaryCount()) ? GetRegionBoundary(loop) : this;
     if (!owner->InsertVertex(x, y, vertexIndex, 0, owner->GetCurve(1)))
         return false;
-    gripCache.RemoveAll();
+    ClearGripCache();
     FreeCachedGeometry();
     return validate ? IsValidRegion() : true;
 }

@@ -92,28 +92,28 @@ bool CElement::AddParameterNear(double x, double y, double tolerance, bool sort)
     if (!FindNearestOnOutlines(x, y, tolerance, &at, &loop, &p))
         return false;
     CElement* owner = loop < 0 ? this : Boundaries(*this)[size_t(loop)];
-    CDrawingParameter* parameter = owner->drawingParameters.AddNew();
+    CDrawingParameter* parameter = owner->EditDrawingParameters().AddNew();
     parameter->point = at;
     parameter->index = p.index;
     parameter->parameter = p.t;
     if (sort)
-        owner->drawingParameters.SortByParameter();
+        owner->EditDrawingParameters().SortByParameter();
     return true;
 }
 
 bool CElement::ResolveAllParameters()
 {
-    bool all = drawingParameters.ResolveAllOn(*this);
+    bool all = EditDrawingParameters().ResolveAllOn(*this);
     for (CElement* b : Boundaries(*this))
-        all = b->drawingParameters.ResolveAllOn(*b) && all;
+        all = b->EditDrawingParameters().ResolveAllOn(*b) && all;
     return all;
 }
 
 void CElement::ClearParameters()
 {
-    drawingParameters.clear();
+    EditDrawingParameters().clear();
     for (CElement* b : Boundaries(*this))
-        b->drawingParameters.clear();
+        b->EditDrawingParameters().clear();
 }
 
 int CElement::CountCorners(int* sharp, int* lineArc, int* segments, double angle)
@@ -139,7 +139,7 @@ void CElement::AddParametersAtVertices(int mode, double angle)
     CSegmentList list;
     if (!GetSegments(list, false))
         return;
-    drawingParameters.clear();
+    EditDrawingParameters().clear();
     const double pick = ProgramContext().PickTolerance;
     for (size_t i = 0; i + 1 < list.size(); ++i) {
         const CSegment& a = *list[i];
@@ -183,7 +183,7 @@ bool CElement::TransferParameter(const CDrawingParameter& q, double tolerance)
     CPointListPoint at;
     if (!CurvePointAt(&at, found.t, found.index))
         return false;
-    CDrawingParameter* p = drawingParameters.AddNew();
+    CDrawingParameter* p = EditDrawingParameters().AddNew();
     p->point = at;
     p->ProjectOnto(*this);
     // A corner of the source that became a small fillet here sits in the
@@ -220,8 +220,8 @@ bool CElement::TransferParameters(CElement* target, double tolerance)
 {
     if (!target)
         return false;
-    target->drawingParameters.clear();
-    for (const auto& q : drawingParameters)
+    target->EditDrawingParameters().clear();
+    for (const auto& q : DrawingParameters())
         if (!target->TransferParameter(*q, tolerance))
             return false;
     const std::vector<CElement*> mine = Boundaries(*this);

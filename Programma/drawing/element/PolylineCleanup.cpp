@@ -96,7 +96,7 @@ bool StoreVertices(CElement* element, GkCurve* curve, const std::vector<GkVertex
 
 void CElement::MainCurveEdited()
 {
-    m_definitionKind = 0;
+    ForgetDefinition();
     if (m_curve)
         gk_curve_update_box(m_curve);
     SetChanged(true);
@@ -173,7 +173,7 @@ void CElement::ReversePoints()
     default:
         break;
     }
-    gripCache.RemoveAll();
+    ClearGripCache();
 }
 
 bool CElement::CloseCurve(int atEnd)

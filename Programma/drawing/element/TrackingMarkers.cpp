@@ -136,9 +136,9 @@ void CElement::AddGripTrackingMarkers(int grip, CSnapMarkerList* list, bool orth
 void CElement::AddPointTrackingMarkers(int index, CSnapMarkerList* list, bool ortho,
                                        const CSnapSettings* settings)
 {
-    if (!list || index < 0 || index >= int(gripCache.size()))
+    if (!list || index < 0 || index >= int(GripCache().size()))
         return;
-    const CPointListPoint p = *gripCache[size_t(index)];
+    const CPointListPoint p = *GripCache()[size_t(index)];
     Markers m{*list, m_id, ortho, settings && settings->m_bSmartPolarSnap45 != 0};
     switch (m_kind) {
     case ELEM_LINE:

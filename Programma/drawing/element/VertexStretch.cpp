@@ -74,7 +74,7 @@ bool CElement::MoveRegionVertices(double dx, double dy, const std::vector<uint32
     for (size_t k = 0; k < loops.size(); ++k)
         if (!v[k].empty() && ReplacePolylineVertices(loops[k], v[k]))
             gk_curve_update_box(loops[k]);
-    m_definitionKind = 0;
+    ForgetDefinition();
     return payload && payload->RevalidateRegion(*this);
 }
 

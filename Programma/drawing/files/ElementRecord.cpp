@@ -248,8 +248,8 @@ bool CElement::Write(CFile* file)
     case ELEM_ELLIPSE:
     case ELEM_ELLIPTICAL_ARC: {
         double v[5] = {0, 0, 0, 0, 0};
-        if (m_definitionKind == ELEM_ELLIPSE) {
-            std::copy(m_definition, m_definition + 5, v);
+        if (DefinitionKind() == ELEM_ELLIPSE) {
+            std::copy(Definition(), Definition() + 5, v);
         } else if (m_curve) {
             GkPoint c{0, 0};
             gk_conic_get_ellipse(m_curve, &c, &v[2], &v[3], &v[4]);

@@ -136,7 +136,7 @@ CElement* CDDKCurves::FindById(int32_t id) const
 CElement* CDDKCurves::FindByLinkKey(int32_t key) const
 {
     for (CElement* e : *this) {
-        if (e->linkKey == key)
+        if (e->Extras().linkKey == key)
             return e;
     }
     return nullptr;

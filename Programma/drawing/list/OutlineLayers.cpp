@@ -344,7 +344,7 @@ bool CDDKCurves::CopyLayerSplinesToOrigin(CDDKCurves* target, const std::string&
 void CDDKCurves::RemoveByLinkKey(int32_t key)
 {
     for (int i = GetCount() - 1; i >= 0; --i)
-        if (GetAt(i)->linkKey == key)
+        if (GetAt(i)->Extras().linkKey == key)
             RemoveAt(i);
     RecalcExtents(false);
 }

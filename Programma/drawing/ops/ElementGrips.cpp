@@ -203,9 +203,9 @@ bool CElement::GetGrips(CPointList* out, bool clear)
 
 void CElement::BuildSecondaryGrips(CDrawCanvas* canvas)
 {
-    if (!gripCache.empty() || !HasCurve(1))
+    if (!GripCache().empty() || !HasCurve(1))
         return;
-    CPointList& g = gripCache;
+    CPointList& g = EditGripCache();
     switch (m_kind) {
     case ELEM_LINE:
     case ELEM_XLINE:
@@ -346,7 +346,7 @@ bool CElement::FindNearestGrip(double x, double y, double tolerance, int* index1
         GetGrips(&grips, true);
         walk(grips, index1);
         BuildSecondaryGrips(canvas);
-        walk(gripCache, index2);
+        walk(GripCache(), index2);
     }
     GetArcRadiusGrips(&grips, true);
     walk(grips, index4);
@@ -387,8 +387,8 @@ bool CElement::FindGripsNear(double x, double y, double tolerance, std::vector<u
             BuildSecondaryGrips(canvas);
             int last = -1;
             double lx = 0, ly = 0;
-            for (int i = 0; i < int(gripCache.size()); ++i) {
-                const CPointListPoint& p = *gripCache[i];
+            for (int i = 0; i < int(GripCache().size()); ++i) {
+                const CPointListPoint& p = *GripCache()[i];
                 if (p.flag != 1 || !Qualifies(p.x, p.y, x, y, tolerance, best2))
                     continue;
                 best2 = DistSq(p.x, p.y, x, y);

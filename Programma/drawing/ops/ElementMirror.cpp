@@ -57,7 +57,7 @@ void CElement::MirrorCurve(const CPointListPoint& p1, const CPointListPoint& p2,
     GkSegment line{{p1.x, p1.y}, {p2.x, p2.y}};
     gk_curve_mirror(curve, &line);
     if (curve == m_curve)
-        m_definitionKind = 0;
+        ForgetDefinition();
 }
 
 void MirrorTextPlacement(const CPointListPoint& p1, const CPointListPoint& p2, bool reversal,

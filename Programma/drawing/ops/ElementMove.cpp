@@ -57,8 +57,8 @@ void RebuildSpline(CElement& element, const CSplineData& data)
 
 bool CElement::GetEllipseDefinition(double v[5]) const
 {
-    if (m_definitionKind == ELEM_ELLIPSE) {
-        std::copy(m_definition, m_definition + 5, v);
+    if (DefinitionKind() == ELEM_ELLIPSE) {
+        std::copy(Definition(), Definition() + 5, v);
         return true;
     }
     GkPoint c;
@@ -84,9 +84,9 @@ void CElement::Move(double dx, double dy)
         gk_curve_translate(m_displayCurve, &d);
         gk_box_union(&m_displayCurve->box, &frame);
     }
-    if (m_definitionKind == ELEM_ELLIPSE || m_definitionKind == ELEM_CIRCLE) {
-        m_definition[0] += dx;
-        m_definition[1] += dy;
+    if (DefinitionKind() == ELEM_ELLIPSE || DefinitionKind() == ELEM_CIRCLE) {
+        Definition()[0] += dx;
+        Definition()[1] += dy;
     }
     switch (m_kind) {
     case ELEM_SPLINE:
@@ -362,9 +362,9 @@ void CElement::MoveGripByKind2(const CGripDrag& dragIn, int index)
     drag.backup = &backup;
     const double x = drag.x, y = drag.y;
     double dx = 0, dy = 0;
-    if (index < int(backup.gripCache.size())) {
-        dx = x - backup.gripCache[index]->x;
-        dy = y - backup.gripCache[index]->y;
+    if (const CPointList& grips = backup.GripCache(); index < int(grips.size())) {
+        dx = x - grips[index]->x;
+        dy = y - grips[index]->y;
     }
     const uint8_t flags = m_flags;
     bool refused = false;

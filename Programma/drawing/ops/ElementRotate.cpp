@@ -107,7 +107,7 @@ void CElement::RotateCurveAbout(const CPointListPoint& centre, double angle, GkC
     GkPoint c{centre.x, centre.y};
     gk_curve_rotate(curve, &c, angle);
     if (curve == m_curve)
-        m_definitionKind = 0;
+        ForgetDefinition();
 }
 
 void CElement::ScalePointXY(const CPointListPoint& base, double sx, double sy, CPointListPoint& point)
@@ -275,7 +275,7 @@ bool CElement::ScalePolylineXY(const CPointListPoint& base, double sx, double sy
             undo->SaveEntity(this, index);
         ApplyScale(curve, base, sx, sy);
         if (curve == m_curve)
-            m_definitionKind = 0;
+            ForgetDefinition();
         return false;
     }
     CSegmentList segments;
@@ -409,7 +409,7 @@ void CElement::ScaleXY(CPointListPoint base, double sx, double sy, CDDKCurves* l
     }
     case ELEM_ELLIPSE:
         ApplyScale(m_curve, base, sx, sy);
-        m_definitionKind = 0;
+        ForgetDefinition();
         FreeDisplayCurve();
         break;
     case ELEM_ELLIPTICAL_ARC: {
@@ -417,7 +417,7 @@ void CElement::ScaleXY(CPointListPoint base, double sx, double sy, CDDKCurves* l
         if (!GetEndPointXY(0, &s) || !GetEndPointXY(1, &e))
             break;
         ApplyScale(m_curve, base, sx, sy);
-        m_definitionKind = 0;
+        ForgetDefinition();
         FreeDisplayCurve();
         GkPoint c;
         double a, b, rot;

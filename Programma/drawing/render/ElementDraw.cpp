@@ -169,8 +169,8 @@ void CElement::Draw(CDrawCanvas& canvas)
 
     const bool selected = IsSelected();
     if (!selected || paper) {
-        if (penStyleOverride || penWidthOverride)
-            canvas.SetPen(penStyleOverride, penWidthOverride, canvas.ResolveColor(*this));
+        if (const CElementExtras& extras = Extras(); extras.penStyleOverride || extras.penWidthOverride)
+            canvas.SetPen(extras.penStyleOverride, extras.penWidthOverride, canvas.ResolveColor(*this));
         else
             canvas.SetElementPen(*this);
     } else {
@@ -230,7 +230,7 @@ void CElement::Draw(CDrawCanvas& canvas)
                 canvas.LineTo(canvas.ToDevice(line->p1.x, line->p1.y));
                 if (canvas.showDirection) {
                     ends->AddPoint(line->p0.x, line->p0.y, 1);
-                    ComputeDirectionMarks(canvas, curve, vertexMarks, true);
+                    ComputeDirectionMarks(canvas, curve, EditVertexMarks(), true);
                 }
             }
             break;
@@ -243,7 +243,7 @@ void CElement::Draw(CDrawCanvas& canvas)
                 GkPoint p;
                 if (gk_curve_start_point(curve, &p))
                     ends->AddPoint(p.x, p.y, 1);
-                ComputeDirectionMarks(canvas, curve, vertexMarks, true);
+                ComputeDirectionMarks(canvas, curve, EditVertexMarks(), true);
             }
             break;
         case ELEM_CIRCLE: {
@@ -258,10 +258,11 @@ void CElement::Draw(CDrawCanvas& canvas)
             break;
         }
         case ELEM_ELLIPSE:
-            if (userData[4] != 0 && m_definitionKind == ELEM_ELLIPSE) {
+            if (Extras().userData[4] != 0 && DefinitionKind() == ELEM_ELLIPSE) {
                 // The ellipse's frame: centre ± the semi-axes, turned by its angle.
-                const double cx = m_definition[0], cy = m_definition[1];
-                const double a = m_definition[2], b = m_definition[3], angle = m_definition[4];
+                const double* v = Definition();
+                const double cx = v[0], cy = v[1];
+                const double a = v[2], b = v[3], angle = v[4];
                 const double c = std::abs(angle) > 1e-7 ? std::cos(angle) : 1.0;
                 const double s = std::abs(angle) > 1e-7 ? std::sin(angle) : 0.0;
                 const double corners[5][2] = {{-a, -b}, {a, -b}, {a, b}, {-a, b}, {-a, -b}};
@@ -330,7 +331,7 @@ void CElement::Draw(CDrawCanvas& canvas)
             if (m_kind == ELEM_SPLINE && (i == 0 || i == count - 1))
                 color = 0x0000FF;
             else if (m_kind == ELEM_POINT)
-                color = markerColor;
+                color = Extras().markerColor;
             else if (m_kind == ELEM_TEXT)
                 color = canvas.textGripColor;
             canvas.SelectBrush(color);
@@ -360,7 +361,7 @@ void CElement::Draw(CDrawCanvas& canvas)
             DrawSquares(canvas, *ends, options.endMarkerColor, size);
         // The direction marks computed above show the way the curve runs.
         canvas.SelectBrush(options.arrowMarkerColor);
-        for (const auto& mark : vertexMarks) {
+        for (const auto& mark : VertexMarks()) {
             const QPointF d = canvas.ToDevice(mark->x, mark->y);
             DrawArrowMarker(canvas, int(d.x()), int(d.y()), mark->angle * 0.001, size);
         }
@@ -375,10 +376,10 @@ void CElement::Draw(CDrawCanvas& canvas)
             DrawLabel(canvas, x, y, QStringLiteral("E"), 0);
     }
     if (((m_kind == ELEM_POLYLINE && canvas.showPolylineArrows) || (region && canvas.showRegionArrows)) &&
-        userFlags[2] == 0) {
-        ComputeDirectionMarks(canvas, GetCurve(0), vertexMarks, true);
+        Extras().userFlags[2] == 0) {
+        ComputeDirectionMarks(canvas, GetCurve(0), EditVertexMarks(), true);
         canvas.SelectBrush(options.arrowMarkerColor);
-        for (const auto& mark : vertexMarks) {
+        for (const auto& mark : VertexMarks()) {
             const QPointF d = canvas.ToDevice(mark->x, mark->y);
             DrawArrowMarker(canvas, int(d.x()), int(d.y()), mark->angle * 0.001, size);
         }

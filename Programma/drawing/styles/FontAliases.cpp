@@ -27,10 +27,19 @@ const FontAlias kAliases[] = {
 
 std::string ResolveFontFace(const std::string& face)
 {
+    // Texts come in runs of one face: the last answer is asked again.
+    thread_local std::string lastFace, lastResolved;
+    if (face == lastFace && !lastResolved.empty())
+        return lastResolved;
+    std::string resolved = face;
     for (const FontAlias& alias : kAliases)
-        if (::strcasecmp(alias.windowsFace, face.c_str()) == 0)
-            return alias.installedFace;
-    return face;
+        if (::strcasecmp(alias.windowsFace, face.c_str()) == 0) {
+            resolved = alias.installedFace;
+            break;
+        }
+    lastFace = face;
+    lastResolved = resolved;
+    return resolved;
 }
 
 QFont MakeDrawingFont(const std::string& face, double pixelSize, int styleByte)

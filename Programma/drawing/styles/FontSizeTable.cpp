@@ -40,8 +40,16 @@ void CFontSizeTable::Load(const std::string& filePath)
 double CFontSizeTable::GetFactor(const std::string& face)
 {
     auto it = find(face);
-    if (it != end())
-        return std::atof(it->second.c_str());
+    if (it != end()) {
+        // The factor of the face asked last is not read again.
+        thread_local std::string lastText;
+        thread_local double lastFactor = 0.0;
+        if (it->second != lastText) {
+            lastFactor = std::atof(it->second.c_str());
+            lastText = it->second;
+        }
+        return lastFactor;
+    }
     // As the table keeps it: the first answer is every later one.
     const std::string& kept = (*this)[face] = FormatC("%.6lf", MeasureFontSizeFactor(face));
     return std::atof(kept.c_str());

@@ -162,32 +162,39 @@ int AlignmentOf(int16_t justification)
     }
 }
 
-// A TEXT, or one line of an MTEXT (its paragraph's text and baseline
-// reference point given).
-bool ImportText(DxfImportContext& c, CElement& e, const DxfTextData& d, bool mtext, const DxfMTextLine* line)
+// A TEXT, or one line of an MTEXT, made with its style and placement.
+void MakeTextElement(CElement& e, std::string text, const CPointListPoint& at, double angle, int alignment,
+                     const CTextStyle& style)
 {
-    std::string text = line ? line->text : dxf_text_codes(d.text);
-    const size_t end = text.find_last_not_of(" \t\r\n");
-    if (end == std::string::npos)
-        return false;
-    if (!mtext)
-        text.erase(end + 1);
-    double height = 0.0;
-    const CTextStyle style = TextStyleOf(c.store, d, mtext, &height);
-    const int alignment =
-        AlignmentOf(mtext ? dxf_mtext_line_justification(d.justification) : d.justification);
     CTextDescriptor descriptor;
-    descriptor.text = text;
-    descriptor.insertion = line        ? CPointListPoint(line->x, line->y, 1)
-                           : alignment ? P(d.alignment)
-                                       : P(d.insertion);
-    descriptor.angle = mtext ? dxf_mtext_angle(d) : d.rotation * kDegree;
+    descriptor.text = std::move(text);
+    descriptor.insertion = at;
+    descriptor.angle = angle;
     descriptor.height = style.height;
     descriptor.alignment = alignment ? alignment : 2;
     descriptor.style = &style;
-    e.MakeText(descriptor);
-    if (!line)
-        c.leftOut.cutValues += d.cut;
+    e.MakeText(std::move(descriptor));
+}
+
+bool Blank(const std::string& text, size_t* end)
+{
+    *end = text.find_last_not_of(" \t\r\n");
+    return *end == std::string::npos;
+}
+
+bool ImportText(DxfImportContext& c, CElement& e, const DxfTextData& d)
+{
+    std::string text = dxf_text_codes(d.text);
+    size_t end = 0;
+    if (Blank(text, &end))
+        return false;
+    text.erase(end + 1);
+    double height = 0.0;
+    const CTextStyle style = TextStyleOf(c.store, d, false, &height);
+    const int alignment = AlignmentOf(d.justification);
+    MakeTextElement(e, std::move(text), alignment ? P(d.alignment) : P(d.insertion), d.rotation * kDegree,
+                    alignment, style);
+    c.leftOut.cutValues += d.cut;
     return true;
 }
 
@@ -620,7 +627,7 @@ bool ImportShape(DxfImportContext& c, CElement& e, const DxfEntityView& entity)
     case DXF_SPLINE:
         return dxf_import_spline(e, entity.As<DxfSplineData>());
     case DXF_TEXT:
-        return ImportText(c, e, entity.As<DxfTextData>(), false, nullptr);
+        return ImportText(c, e, entity.As<DxfTextData>());
     case DXF_ARC:
         return dxf_import_arc(e, entity.As<DxfArcData>());
     case DXF_SOLID:
@@ -637,16 +644,23 @@ bool ImportShape(DxfImportContext& c, CElement& e, const DxfEntityView& entity)
 }
 
 // An MTEXT as a text a line; its empty lines make none but keep the
-// others where they stand.
+// others where they stand. The lines share the MTEXT's style and angle.
 void ImportMText(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, const DxfTextData& d)
 {
+    double height = 0.0;
+    const CTextStyle style = TextStyleOf(c.store, d, true, &height);
+    const int alignment = AlignmentOf(dxf_mtext_line_justification(d.justification));
+    const double angle = dxf_mtext_angle(d);
     bool any = false;
-    for (const DxfMTextLine& line : dxf_mtext_lines(d, CapitalsOf(c.store, d))) {
+    for (DxfMTextLine& line : dxf_mtext_lines(d, CapitalsOf(c.store, d))) {
         CElement* e = AddElement(fill, a);
-        if (!ImportText(c, *e, d, true, &line)) {
-            fill.RemoveLast();
+        size_t end = 0;
+        if (Blank(line.text, &end)) {
+            fill.RemoveLast(); // its id stays taken, as a made line's would
             continue;
         }
+        MakeTextElement(*e, std::move(line.text), CPointListPoint(line.x, line.y, 1), angle, alignment,
+                        style);
         any = true;
         if (!IsElementStorable(*e)) {
             fill.RemoveLast();

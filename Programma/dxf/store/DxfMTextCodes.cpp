@@ -107,7 +107,7 @@ public:
                 const char next = m_s[m_i + 1];
                 m_i += 2;
                 if (next == '\\' || next == '{' || next == '}')
-                    Put(std::string(1, next));
+                    Put(next);
                 else
                     Command(next);
                 continue;
@@ -122,7 +122,7 @@ public:
                 Put(Special(m_s[m_i + 1]));
                 m_i += 2;
             } else if (c != '{' && c != '}') {
-                Put(std::string(1, c));
+                Put(c);
             }
         }
         if (m_any)
@@ -151,6 +151,12 @@ private:
     void Put(const std::string& text)
     {
         m_line += text;
+        m_any = true;
+    }
+
+    void Put(char c)
+    {
+        m_line += c;
         m_any = true;
     }
 

@@ -31,7 +31,7 @@ bool NotchVertices(COrdinata& former, int sparId, CPointList& points)
 {
     for (int k = 0; k < former.Computed().m_SparNotches.GetCount(); ++k) {
         CElement& notch = *former.Computed().m_SparNotches.GetAt(k);
-        if (notch.linkKey == sparId)
+        if (notch.Extras().linkKey == sparId)
             return notch.GetVertices(points) && points.size() == 5;
     }
     return false;

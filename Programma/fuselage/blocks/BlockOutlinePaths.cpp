@@ -61,7 +61,7 @@ double NotchFloorY(COrdinata& former, double height, double m, double sheeting, 
 // false when a piece cannot be cut.
 bool AddPieces(CElement& section, CDDKCurves& set)
 {
-    CDrawingParameters& points = section.drawingParameters;
+    CDrawingParameters& points = section.EditDrawingParameters();
     const int k = int(points.size());
     if (k == 0) {
         set.AddCopy(section, -999);
@@ -75,7 +75,7 @@ bool AddPieces(CElement& section, CDDKCurves& set)
     const auto cut = [&](auto&& trim, const CPointListPoint& fallback, bool middle) {
         CElement piece;
         piece.Copy(section);
-        piece.drawingParameters.clear();
+        piece.EditDrawingParameters().clear();
         if (!trim(piece) || !piece.GetCurve(0)) {
             if (!middle)
                 return false;
@@ -183,7 +183,7 @@ int BuildHalfSets(CFormerHost& host, int block, HalfSets& sets, double sheeting,
     CElement outlines[2], sections[2];
     for (int face = 0; face < 2; ++face) {
         outlines[face].Copy(faces[face]->Computed().m_HalfOutline);
-        outlines[face].drawingParameters.CopyFrom(faces[face]->m_BlockSynchroPoints[face == 0 ? 1 : 0]);
+        outlines[face].EditDrawingParameters().CopyFrom(faces[face]->m_BlockSynchroPoints[face == 0 ? 1 : 0]);
     }
     if (makeSections) {
         for (int face = 0; face < 2; ++face)
@@ -198,7 +198,7 @@ int BuildHalfSets(CFormerHost& host, int block, HalfSets& sets, double sheeting,
     }
     for (CElement& section : sections)
         section.ResolveAllParameters();
-    if (sections[0].drawingParameters.size() != sections[1].drawingParameters.size())
+    if (sections[0].DrawingParameters().size() != sections[1].DrawingParameters().size())
         return 0;
     for (int face = 0; face < 2; ++face)
         if (!AddPieces(sections[face], sets.half[face]))
@@ -248,7 +248,7 @@ int MakeBlockSectionCurve(COrdinata& former, CElement& halfOutline, CElement& ou
     } else {
         out.Copy(halfOutline);
     }
-    out.drawingParameters.clear();
+    out.EditDrawingParameters().clear();
     CDoubleRect box;
     out.GetBoundingRect(box);
     const double yc = (box.top + box.bottom) / 2;

@@ -31,7 +31,7 @@ bool OnCentreLine(const CSpar& spar)
 CElement* ByKey(CDDKCurves& set, int id)
 {
     for (CElement* e : set)
-        if (e->linkKey == id)
+        if (e->Extras().linkKey == id)
             return e;
     return nullptr;
 }

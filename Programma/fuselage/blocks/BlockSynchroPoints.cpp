@@ -99,8 +99,8 @@ void UseStoredSynchroPoints(COrdinataList& formers, int block)
 
 int MatchSynchroPoints(CElement& front, CElement& rear)
 {
-    CDrawingParameters& a = front.drawingParameters;
-    CDrawingParameters& b = rear.drawingParameters;
+    CDrawingParameters& a = front.EditDrawingParameters();
+    CDrawingParameters& b = rear.EditDrawingParameters();
     if (a.size() != b.size())
         return 0;
     for (int j = 0; j + 1 < int(a.size());) {

@@ -238,9 +238,9 @@ std::unique_ptr<CNestingEngine> BuildCamSheets(CProgetto& project, const CSheeti
     // A label is engraved with its part: its curve carries the owner.
     for (auto& drawing : drawings)
         for (CElement* e : *drawing->GetCurves())
-            if (e->GetKind() == ELEM_TEXT && e->ownerIndex > 0)
+            if (e->GetKind() == ELEM_TEXT && e->Extras().ownerIndex > 0)
                 if (GkCurve* curve = e->GetCurve())
-                    curve->tag = e->ownerIndex;
+                    curve->tag = e->Extras().ownerIndex;
     return engine;
 }
 

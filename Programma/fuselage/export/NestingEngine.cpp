@@ -292,7 +292,7 @@ int CNestingEngine::BuildSheetDrawings(CDrawingArray& drawings, const std::strin
                 CElement* textElement = list->AddNew();
                 textElement->MakeText(text);
                 textElement->SetLayer(int16_t(labelsIndex));
-                textElement->ownerIndex = owner;
+                textElement->EditExtras().ownerIndex = owner;
             }
         }
         if (list)

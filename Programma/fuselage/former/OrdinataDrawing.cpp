@@ -29,8 +29,8 @@ bool AddOutline(COrdinata& f, CDDKCurves& drawing, bool clear, bool ownColour, i
         return false;
     CElement* outline = drawing.GetAt(drawing.AddCopy(f.Computed().m_Outline, layer));
     outline->SetColor(ownColour ? f.iColorCurvaEsterna : 7);
-    outline->ownerIndex = f.Id;
-    outline->penWidthOverride = boldWidth;
+    outline->EditExtras().ownerIndex = f.Id;
+    outline->EditExtras().penWidthOverride = boldWidth;
     return true;
 }
 
@@ -47,7 +47,7 @@ void COrdinata::DrawShape(CDDKCurves& drawing, int formerIndex, bool clear, bool
           std::pair(CPointListPoint(box.left - w, 0), CPointListPoint(box.right + w, 0))}) {
         CElement* axis = drawing.AddNew();
         axis->MakeSegment(from, to, ELEM_LINE);
-        axis->penStyleOverride = kDotted;
+        axis->EditExtras().penStyleOverride = kDotted;
         axis->SetColor(1);
     }
     CTextDescriptor label;

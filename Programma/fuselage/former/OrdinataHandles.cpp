@@ -41,9 +41,9 @@ CElement* AddMarker(CDDKCurves& drawing, double x, double y, int code, COLORREF 
 {
     CElement* marker = drawing.AddNew();
     marker->SetPoint(x, y, 0, 0, kMarkerSize, std::string(), 0.0);
-    marker->ownerRole = code;
-    marker->markerColor = colour;
-    marker->ownerIndex2 = pathIndex;
+    marker->EditExtras().ownerRole = code;
+    marker->EditExtras().markerColor = colour;
+    marker->EditExtras().ownerIndex2 = pathIndex;
     return marker;
 }
 
@@ -76,10 +76,10 @@ void AddPathHandles(CDDKCurves& drawing, const CNormCurve& path, bool degenerate
                 continue;
             CElement* line = drawing.AddNew();
             line->MakeSegment(CPointListPoint(px, py), CPointListPoint(t.x, t.y), ELEM_LINE);
-            line->penStyleOverride = kDotted;
+            line->EditExtras().penStyleOverride = kDotted;
             line->SetColor(3);
-            line->ownerRole = t.code;
-            line->ownerIndex2 = i;
+            line->EditExtras().ownerRole = t.code;
+            line->EditExtras().ownerIndex2 = i;
             AddMarker(drawing, t.x, t.y, t.code, RGB(0, 255, 0), i);
         }
         if (!first && !last)
@@ -148,7 +148,7 @@ void COrdinata::DrawControlLines(CCadDrawing& document)
     }
     for (int i = first; i < drawing->GetCount(); ++i) {
         drawing->GetAt(i)->SetLayer(int16_t(layer));
-        drawing->GetAt(i)->ownerIndex = Id;
+        drawing->GetAt(i)->EditExtras().ownerIndex = Id;
     }
     drawing->RecalcExtents(false);
 }

@@ -93,9 +93,9 @@ CElement* AddMarker(CDDKCurves& drawing, int16_t layer, double x, double y, int 
     CElement* marker = drawing.AddNew();
     marker->SetPoint(x, y, 0, 0, kMarkerSize, std::string(), 0.0);
     marker->SetLayer(layer);
-    marker->ownerIndex = id;
-    marker->ownerRole = code;
-    marker->markerColor = colour;
+    marker->EditExtras().ownerIndex = id;
+    marker->EditExtras().ownerRole = code;
+    marker->EditExtras().markerColor = colour;
     return marker;
 }
 
@@ -129,8 +129,8 @@ void COrdinataList::FlushControlLine(CDDKCurves& drawing, CPointList& points, in
 {
     if (CElement* line = BuildEdgeCurves(drawing, points, colour, false)) {
         line->SetLayer(layer);
-        line->penWidthOverride = penWidth;
-        line->penStyleOverride = penStyle;
+        line->EditExtras().penWidthOverride = penWidth;
+        line->EditExtras().penStyleOverride = penStyle;
     }
 }
 
@@ -173,7 +173,7 @@ void COrdinataList::DrawControlLines()
         if (code == -3)
             anchor = CPointListPoint(h->x, h->y);
         const uint32_t colour = code == 15 || code == 16 ? kOrange : code == -3 ? kGreen : kBlue;
-        AddMarker(*drawing, layer, h->x, h->y, h->tag, code, colour)->referencePoint = anchor;
+        AddMarker(*drawing, layer, h->x, h->y, h->tag, code, colour)->EditExtras().referencePoint = anchor;
     }
 
     for (const auto& former : *this) {

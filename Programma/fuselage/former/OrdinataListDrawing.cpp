@@ -28,7 +28,7 @@ void AddLabel(CDDKCurves& drawing, int16_t layer, int index, const CPointListPoi
     text->MakeText(label);
     text->SetColor(7);
     text->SetLayer(layer);
-    text->ownerIndex = id;
+    text->EditExtras().ownerIndex = id;
 }
 
 CElement* AddLine(CDDKCurves& drawing, int16_t layer, const CPointListPoint& a, const CPointListPoint& b,
@@ -37,8 +37,8 @@ CElement* AddLine(CDDKCurves& drawing, int16_t layer, const CPointListPoint& a, 
     CElement* line = drawing.AddNew();
     line->MakeSegment(a, b, kind);
     line->SetLayer(layer);
-    line->penStyleOverride = penStyle;
-    line->ownerIndex = id;
+    line->EditExtras().penStyleOverride = penStyle;
+    line->EditExtras().ownerIndex = id;
     return line;
 }
 
@@ -119,12 +119,12 @@ void COrdinataList::DrawFormersLayer(int selected, bool pair)
         } else {
             outline->Copy(f.Computed().m_Outline);
             outline->SetColor(f.m_strMessages.empty() ? 7 : 1);
-            outline->penWidthOverride = i == selected ? 2 : 0;
-            outline->penStyleOverride = f.GHOST ? kDotted : 0;
+            outline->EditExtras().penWidthOverride = i == selected ? 2 : 0;
+            outline->EditExtras().penStyleOverride = f.GHOST ? kDotted : 0;
         }
         outline->Move(anchor.x, anchor.y);
         outline->SetLayer(layer);
-        outline->ownerIndex = f.Id;
+        outline->EditExtras().ownerIndex = f.Id;
         // Lifted clear of everything drawn before it, checked from the newest.
         const int self = drawing->GetCount() - 1;
         for (int k = self - 1, moves = 0; k >= first && moves <= 4 * self; --k) {
@@ -137,7 +137,7 @@ void COrdinataList::DrawFormersLayer(int selected, bool pair)
             k = self;
             ++moves;
         }
-        outline->referencePoint = anchor;
+        outline->EditExtras().referencePoint = anchor;
         const CDoubleRect box = BoxOf(*outline);
         AddLine(*drawing, layer, CPointListPoint(anchor.x, box.top + overhang),
                 CPointListPoint(anchor.x, lineBottom), ELEM_LINE, highlighted ? 0 : kDotted, f.Id);

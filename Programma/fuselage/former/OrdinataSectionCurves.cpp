@@ -270,7 +270,7 @@ static int BuildSection(COrdinata& f, SectionSide side, CDDKCurves& target, doub
         const double wide = std::fabs(w - 2 * m) < kOnCentre ? w + widening : w;
         double floorY = side.centreY + s * (a + h - m);
         for (CElement* r : f.Computed().m_SparSections) {
-            if (r->GetKind() != ELEM_REGION || r->linkKey != spar->GetId())
+            if (r->GetKind() != ELEM_REGION || r->Extras().linkKey != spar->GetId())
                 continue;
             CDoubleRect sparBox;
             r->GetBoundingRect(sparBox);

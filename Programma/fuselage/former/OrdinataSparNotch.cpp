@@ -137,12 +137,12 @@ int COrdinata::BuildSparNotch(COrdinataList& formers, CSpar& spar)
 
     CElement* polygon = spar.m_Sections.AddNew();
     ClosedPolyline(*polygon, section);
-    polygon->ownerIndex = Id;
-    polygon->referencePoint = CPointListPoint(m_XMM, 0);
+    polygon->EditExtras().ownerIndex = Id;
+    polygon->EditExtras().referencePoint = CPointListPoint(m_XMM, 0);
     if (!centreLine.empty()) {
         CElement* line = Computed().m_SparNotchLines.AddNew();
         line->MakeSegment(centreLine[0], centreLine[1], ELEM_LINE);
-        line->linkKey = spar.GetId();
+        line->EditExtras().linkKey = spar.GetId();
     }
 
     CElement* region = Computed().m_SparSections.AddNew();
@@ -151,7 +151,7 @@ int COrdinata::BuildSparNotch(COrdinataList& formers, CSpar& spar)
         spar.m_Sections.RemoveLast();
         return 0;
     }
-    region->linkKey = spar.GetId();
+    region->EditExtras().linkKey = spar.GetId();
     region->SetRegionFillColor(kSectionFill);
     if (spar.Phantom)
         region->SetRegionTransparency(100);
@@ -162,7 +162,7 @@ int COrdinata::BuildSparNotch(COrdinataList& formers, CSpar& spar)
     if (notch.MakeRegion(&openedPolygon, false, false, nullptr) &&
         Computed().m_Shape.SubtractFromAll(&notch)) {
         CElement* kept = Computed().m_SparNotches.GetAt(Computed().m_SparNotches.AddCopy(notch, -998));
-        kept->linkKey = spar.GetId();
+        kept->EditExtras().linkKey = spar.GetId();
     } else {
         result = 0;
     }

@@ -59,7 +59,7 @@ void COrdinata::GetSparSectionSize(const CSpar& spar, double* height, double* wi
 {
     *height = *width = 0.0;
     for (CElement* e : Computed().m_SparSections) {
-        if (e->GetKind() != ELEM_REGION || e->linkKey != spar.GetId())
+        if (e->GetKind() != ELEM_REGION || e->Extras().linkKey != spar.GetId())
             continue;
         CDoubleRect box;
         e->GetBoundingRect(box);

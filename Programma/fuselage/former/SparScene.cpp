@@ -44,7 +44,7 @@ void AddCap(CSceneGroup& group, CElement& section, const std::string& name, COLO
         return;
     CContour3D contour;
     for (const auto& v : vertices)
-        contour.AddPoint(At(section.referencePoint.x, v->x, v->y));
+        contour.AddPoint(At(section.Extras().referencePoint.x, v->x, v->y));
     contour.Close();
     CStlMesh cap;
     if (!AddTriangulatedContours(&cap, &contour))
@@ -65,7 +65,7 @@ void CSpar::Build3D(CSceneGroup& group, int value)
     for (int i = 0; i + 1 < n; ++i) {
         CElement& a = *m_Sections.GetAt(i);
         CElement& b = *m_Sections.GetAt(i + 1);
-        const double sa = a.referencePoint.x, sb = b.referencePoint.x;
+        const double sa = a.Extras().referencePoint.x, sb = b.Extras().referencePoint.x;
         const CPointListPoint ca = BoxOf(a).CenterPoint(), cb = BoxOf(b).CenterPoint();
         // Sections far apart for their stations belong to separate stretches.
         if (std::hypot(cb.x - ca.x, cb.y - ca.y) > 2 * std::fabs(sb - sa))

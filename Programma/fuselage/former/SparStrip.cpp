@@ -28,7 +28,7 @@ void CSpar::BuildStripShape(COrdinataList& formers)
     // The depth of the section made at the former, else the spar's width.
     auto depth = [&](const COrdinata& f) {
         for (CElement* section : m_Sections)
-            if (section->ownerIndex == f.Id)
+            if (section->Extras().ownerIndex == f.Id)
                 return BoxOf(*section).Height();
         return WidthMM;
     };

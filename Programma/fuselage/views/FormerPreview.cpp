@@ -19,7 +19,7 @@ void AddAxis(CDDKCurves& out, double x1, double y1, double x2, double y2)
     CElement* line = out.AddNew();
     line->MakeSegment(CPointListPoint(x1, y1), CPointListPoint(x2, y2), ELEM_LINE);
     line->SetColor(1);
-    line->penStyleOverride = kDotted;
+    line->EditExtras().penStyleOverride = kDotted;
 }
 
 void AddSheeting(CDDKCurves& out, COrdinata& former)
@@ -59,8 +59,9 @@ void BuildFormerPreview(CDDKCurves& out, COrdinata& former, int sheetingType,
         if (rules.highlightId >= 0 || rules.mirrorId >= 0) {
             for (int i = out.GetCount() - 1; i >= first; --i) {
                 CElement* section = out.GetAt(i);
-                const bool highlighted = section->linkKey >= 0 && (section->linkKey == rules.highlightId ||
-                                                                   section->linkKey == rules.mirrorId);
+                const bool highlighted =
+                    section->Extras().linkKey >= 0 && (section->Extras().linkKey == rules.highlightId ||
+                                                       section->Extras().linkKey == rules.mirrorId);
                 if (highlighted) {
                     section->SetRegionFillColor(kHighlightFill);
                     if (rules.highlightPhantom ||

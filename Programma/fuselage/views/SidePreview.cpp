@@ -73,7 +73,7 @@ void AddCanopySlots(CDDKCurves& out, CProgetto& project, const CSidePreviewRules
         CElement* outline = AddCopy(out, slot.m_Outline);
         if (dialog)
             continue;
-        outline->penWidthOverride = kBoldPen;
+        outline->EditExtras().penWidthOverride = kBoldPen;
         if (i == rules.selected) {
             outline->SetColor(1);
             AddPointSymbol(out, slot.PFrontMM);
@@ -85,7 +85,7 @@ void AddCanopySlots(CDDKCurves& out, CProgetto& project, const CSidePreviewRules
         if (working.m_bValid) {
             CElement* outline = AddCopy(out, working.m_Outline);
             outline->SetColor(1);
-            outline->penWidthOverride = kBoldPen;
+            outline->EditExtras().penWidthOverride = kBoldPen;
         }
         AddPointSymbol(out, working.PFrontMM);
         AddPointSymbol(out, working.PRearMM);
@@ -106,7 +106,7 @@ void AddFormerLines(CDDKCurves& out, CProgetto& project, const CDoubleRect& exte
         CElement* line = out.AddNew();
         line->MakeSegment(CPointListPoint(x, row), CPointListPoint(x, extents.top), ELEM_LINE);
         line->SetColor(1);
-        line->penStyleOverride = kDotted;
+        line->EditExtras().penStyleOverride = kDotted;
         CTextDescriptor label;
         label.text = std::to_string(i + 1);
         label.insertion = CPointListPoint(x, row);
@@ -137,7 +137,7 @@ void BuildSidePreview(CDDKCurves& out, CProgetto& project, const CSidePreviewRul
     CElement* axis = out.AddNew();
     axis->MakeSegment(CPointListPoint(project.LunghezzaMM, 0), CPointListPoint(0, 0), ELEM_LINE);
     axis->SetColor(1);
-    axis->penStyleOverride = kDotted;
+    axis->EditExtras().penStyleOverride = kDotted;
     if (first) {
         out.RecalcExtents(false);
         extents = out.GetExtents(false);

@@ -61,7 +61,7 @@ int AutoCreateMatchingSynchroPoints(CElement& front, CElement& rear, double angl
             continue;
         front.AddParametersAtVertices(c, angle);
         rear.AddParametersAtVertices(c, angle);
-        if (front.drawingParameters.size() == rear.drawingParameters.size())
+        if (front.DrawingParameters().size() == rear.DrawingParameters().size())
             return c;
     }
     return -1;
@@ -69,20 +69,21 @@ int AutoCreateMatchingSynchroPoints(CElement& front, CElement& rear, double angl
 
 bool DeleteSynchroPointNear(CElement& curve, double x, double y, double tolerance)
 {
-    if (DeleteFirstNear(curve.drawingParameters, x, y, tolerance))
+    if (DeleteFirstNear(curve.EditDrawingParameters(), x, y, tolerance))
         return true;
     if (curve.GetKind() != ELEM_REGION || !curve.GetPayload())
         return false;
     const CElementPayload& payload = *curve.GetPayload();
     for (int i = 0; i < payload.BoundaryCount(); ++i)
-        if (CElement* b = payload.BoundaryAt(i); b && DeleteFirstNear(b->drawingParameters, x, y, tolerance))
+        if (CElement* b = payload.BoundaryAt(i);
+            b && DeleteFirstNear(b->EditDrawingParameters(), x, y, tolerance))
             return true;
     return false;
 }
 
 bool SynchroCountsMatch(const CElement& front, const CElement& rear)
 {
-    return front.drawingParameters.size() == rear.drawingParameters.size();
+    return front.DrawingParameters().size() == rear.DrawingParameters().size();
 }
 
 void BuildSynchroPointsDrawing(CDDKCurves& list, CElement& front, CElement& rear,
@@ -102,9 +103,9 @@ void BuildSynchroPointsDrawing(CDDKCurves& list, CElement& front, CElement& rear
             if (front.GetEndPointXY(end, &a) && rear.GetEndPointXY(end, &b))
                 AddLine(list, a, b, options.tolerance);
         }
-        const size_t n = std::min(front.drawingParameters.size(), rear.drawingParameters.size());
+        const size_t n = std::min(front.DrawingParameters().size(), rear.DrawingParameters().size());
         for (size_t i = 0; i < n; ++i)
-            AddLine(list, front.drawingParameters[i]->point, rear.drawingParameters[i]->point,
+            AddLine(list, front.DrawingParameters()[i]->point, rear.DrawingParameters()[i]->point,
                     options.tolerance);
     }
     list.RecalcExtents(false);

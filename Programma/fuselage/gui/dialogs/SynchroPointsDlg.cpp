@@ -241,8 +241,8 @@ void CSynchroPointsDlg::OnAutoCreate()
 
 void CSynchroPointsDlg::OnStandard()
 {
-    if (!m_pProgetto ||
-        !m_pProgetto->BuildBlockSections(m_nBlock, &m_front.drawingParameters, &m_rear.drawingParameters))
+    if (!m_pProgetto || !m_pProgetto->BuildBlockSections(m_nBlock, &m_front.EditDrawingParameters(),
+                                                         &m_rear.EditDrawingParameters()))
         AfxMessageBox(kStandardFailed, MB_ICONINFORMATION);
     RebuildDrawing();
     m_viewer->Redraw();

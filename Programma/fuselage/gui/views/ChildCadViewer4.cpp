@@ -115,10 +115,10 @@ void CChildCadViewer4::DrawSynchroPoints(QPainter& painter)
     const CDDKCurves& list = *drawing->GetCurves();
     for (int i = 0; i < list.GetCount(); ++i) {
         const CElement& e = *list.GetAt(i);
-        drawList(e, e.drawingParameters);
+        drawList(e, e.DrawingParameters());
         if (e.GetKind() == ELEM_REGION && e.GetPayload())
             for (int b = 0; b < e.GetPayload()->BoundaryCount(); ++b)
                 if (const CElement* boundary = e.GetPayload()->BoundaryAt(b))
-                    drawList(*boundary, boundary->drawingParameters);
+                    drawList(*boundary, boundary->DrawingParameters());
     }
 }

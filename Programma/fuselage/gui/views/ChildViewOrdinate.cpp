@@ -115,7 +115,7 @@ void CChildViewOrdinate::NotifyFormerChanged(int index)
 bool CChildViewOrdinate::AllowsDeleteGrip(CElement* element, int /*grip*/) const
 {
     return element->GetKind() == ELEM_POINT &&
-           (element->ownerRole == kUpperPoint || element->ownerRole == kLowerPoint);
+           (element->Extras().ownerRole == kUpperPoint || element->Extras().ownerRole == kLowerPoint);
 }
 
 void CChildViewOrdinate::SnapCursor(QPoint pixel)
@@ -130,9 +130,9 @@ void CChildViewOrdinate::SnapCursor(QPoint pixel)
     CElement* element = drawing->GetCurves()->PickGrip(m_ptCurrent.x, m_ptCurrent.y,
                                                        std::max(PickTolerance(), GripTolerance()), &index1,
                                                        &index2, &index4, &gx, &gy, &m_canvas);
-    if (element && element->GetKind() == ELEM_POINT && element->ownerIndex >= 0)
+    if (element && element->GetKind() == ELEM_POINT && element->Extras().ownerIndex >= 0)
         m_strTip = QString::fromStdString(
-            WithNumber(kFormerTip, m_pProgetto->m_Ordinate.FindById(element->ownerIndex) + 1));
+            WithNumber(kFormerTip, m_pProgetto->m_Ordinate.FindById(element->Extras().ownerIndex) + 1));
 }
 
 bool CChildViewOrdinate::EditorClick(const CPointListPoint& point, QPoint /*pixel*/)
@@ -172,9 +172,9 @@ bool CChildViewOrdinate::PickUp()
             picked = list.FindById(int32_t(m_gripIds[k].back()));
             grip = m_grips[k].back();
         }
-    if (!picked || picked->GetKind() != ELEM_POINT || picked->ownerIndex < 0)
+    if (!picked || picked->GetKind() != ELEM_POINT || picked->Extras().ownerIndex < 0)
         return false;
-    const int key = picked->ownerIndex, code = picked->ownerRole;
+    const int key = picked->Extras().ownerIndex, code = picked->Extras().ownerRole;
     COrdinataList& formers = m_pProgetto->m_Ordinate;
     COrdinata* former = formers.GetById(key);
     if (!former)
@@ -184,7 +184,8 @@ bool CChildViewOrdinate::PickUp()
     double previous = 0, next = 0;
     formers.GetRangeById(key, &previous, &next);
     CFormerHandleDrag drag;
-    if (!PickFormerHandle(*former, code, picked->referencePoint, handle.y, Frame(), previous, next, drag))
+    if (!PickFormerHandle(*former, code, picked->Extras().referencePoint, handle.y, Frame(), previous, next,
+                          drag))
         return false;
     for (auto& ids : m_gripIds)
         ids.clear();
@@ -195,36 +196,37 @@ bool CChildViewOrdinate::PickUp()
 
     // The former's other handles go; the redraw after the drop brings them back.
     const int pickedId = picked->GetId();
-    const int splineIndex = picked->ownerIndex2;
+    const int splineIndex = picked->Extras().ownerIndex2;
     for (int i = list.GetCount() - 1; i >= 0; --i) {
         CElement* e = list.GetAt(i);
-        if (e->GetId() == pickedId || e->ownerIndex != key ||
+        if (e->GetId() == pickedId || e->Extras().ownerIndex != key ||
             (e->GetKind() != ELEM_POINT && e->GetKind() != ELEM_LINE))
             continue;
         if (list.GetLayerName(e->GetLayer()) != kHandleLayer)
             continue;
-        const int c = e->ownerRole;
+        const int c = e->Extras().ownerRole;
         bool remove = false;
         if (code < 0 || code == 15 || code == 16)
             remove = true;
         else if (code < kUpperPoint)
             remove = c > 16;
         else if (code <= kLowerPoint)
-            remove = (c == code + 2 || c == code + 3 || c == code + 4) && e->ownerIndex2 == splineIndex;
+            remove =
+                (c == code + 2 || c == code + 3 || c == code + 4) && e->Extras().ownerIndex2 == splineIndex;
         if (remove)
             list.RemoveAt(i);
     }
     m_nGrabbed = -1;
     for (CElement* e : list)
-        if (IsOutline(*e) && e->ownerIndex == key) {
+        if (IsOutline(*e) && e->Extras().ownerIndex == key) {
             m_nGrabbed = e->GetId();
             break;
         }
     m_nTangentLine = -1;
     if (code >= 19)
         for (CElement* e : list)
-            if (e->GetKind() == ELEM_LINE && e->ownerIndex == key && e->ownerRole == code &&
-                e->ownerIndex2 == splineIndex) {
+            if (e->GetKind() == ELEM_LINE && e->Extras().ownerIndex == key && e->Extras().ownerRole == code &&
+                e->Extras().ownerIndex2 == splineIndex) {
                 m_nTangentLine = e->GetId();
                 break;
             }
@@ -237,7 +239,7 @@ bool CChildViewOrdinate::PickUp()
     m_dMaxY = drag.yMax;
     m_nDraggedKey = key;
     m_nSplineIndex = splineIndex;
-    m_handleRef = picked->referencePoint;
+    m_handleRef = picked->Extras().referencePoint;
     m_pPickedUp = std::make_unique<COrdinata>();
     m_pPickedUp->CopyFrom(*former);
     m_nCommandCode = drag.command;
@@ -295,16 +297,16 @@ void CChildViewOrdinate::TrackMouse()
     formers.CreateShapes(false);
     const int16_t layer = grabbed->GetLayer();
     const int16_t colour = int16_t(grabbed->GetColor());
-    const int32_t owner = grabbed->ownerIndex;
-    const CPointListPoint ref = grabbed->referencePoint;
+    const int32_t owner = grabbed->Extras().ownerIndex;
+    const CPointListPoint ref = grabbed->Extras().referencePoint;
     const int32_t id = grabbed->GetId();
     grabbed->Copy(former->Computed().m_Outline);
     grabbed->SetId(id);
     grabbed->Move(ref.x + (m_pOwnDrawing ? 0.0 : former->m_XMM - stationBefore), ref.y);
     grabbed->SetLayer(layer);
     grabbed->SetColor(colour);
-    grabbed->ownerIndex = owner;
-    grabbed->referencePoint = ref;
+    grabbed->EditExtras().ownerIndex = owner;
+    grabbed->EditExtras().referencePoint = ref;
     if (!m_pOwnDrawing && !tip.empty())
         tip = WithNumber(kFormerTipPrefix, index + 1) + tip;
     if (m_pOwnDrawing && m_nTangentLine >= 0)
@@ -392,8 +394,8 @@ void CChildViewOrdinate::StartDeletePoint()
         for (int i = list.GetCount() - 1; i >= 0; --i) {
             CElement* e = list.GetAt(i);
             if ((e->GetKind() == ELEM_POINT || e->GetKind() == ELEM_LINE) &&
-                list.GetLayerName(e->GetLayer()) == kHandleLayer && e->ownerRole != kUpperPoint &&
-                e->ownerRole != kLowerPoint)
+                list.GetLayerName(e->GetLayer()) == kHandleLayer && e->Extras().ownerRole != kUpperPoint &&
+                e->Extras().ownerRole != kLowerPoint)
                 list.RemoveAt(i);
         }
     }
@@ -409,8 +411,8 @@ void CChildViewOrdinate::SplineClick(const CPointListPoint& point)
     COrdinata& former = *m_pProgetto->m_Ordinate.GetAt(m_nEditedFormer);
     CPointListPoint centre;
     for (CElement* e : *drawing->GetCurves())
-        if (IsOutline(*e) && e->ownerIndex == former.Id) {
-            centre = e->referencePoint;
+        if (IsOutline(*e) && e->Extras().ownerIndex == former.Id) {
+            centre = e->Extras().referencePoint;
             break;
         }
     const GkPoint local{-(point.x - centre.x), point.y - centre.y};

@@ -236,16 +236,16 @@ void CProgettoPageInterpolazione::OnSynchroPoints()
     COrdinata& rear = *formers.GetAt(block + 1);
     CSynchroPointsDlg dialog(this);
     dialog.m_front.Copy(front.Computed().m_HalfOutline);
-    dialog.m_front.drawingParameters.CopyFrom(front.SynchroPoints1);
+    dialog.m_front.EditDrawingParameters().CopyFrom(front.SynchroPoints1);
     dialog.m_rear.Copy(rear.Computed().m_HalfOutline);
-    dialog.m_rear.drawingParameters.CopyFrom(rear.SynchroPoints0);
+    dialog.m_rear.EditDrawingParameters().CopyFrom(rear.SynchroPoints0);
     dialog.m_pProgetto = m_pProgetto;
     dialog.m_nBlock = block;
     if (dialog.DoModal() != IDOK)
         return;
     front.TipoInterpolazione = 1;
-    front.SynchroPoints1.CopyFrom(dialog.m_front.drawingParameters);
-    rear.SynchroPoints0.CopyFrom(dialog.m_rear.drawingParameters);
+    front.SynchroPoints1.CopyFrom(dialog.m_front.DrawingParameters());
+    rear.SynchroPoints0.CopyFrom(dialog.m_rear.DrawingParameters());
     m_nInterpolation = 1;
     FillBlockList();
     UpdateRadios();
