@@ -305,3 +305,54 @@ TEST(ElementRecord, PointsKeepTheirPlaceUnderTheKernelsToleranceForLargeDrawings
 }
 
 } // namespace
+
+namespace {
+
+TEST(ElementRecord, SplinesBeyondTheCoordinateLimitAreDroppedUnderAnyTolerance)
+{
+    // A damaged file's stated extents may set the kernel's zero tolerance far
+    // below what its elements give, and a save states the elements' own: the
+    // verdict on a record must not hang on it, or a save and reopen loses it.
+    // The large honest spline reads back whole under both.
+    CElement spline(0);
+    CPointList points;
+    points.AddPoint(0, 0, 1);
+    points.AddPoint(4e11, 1e11, 1);
+    points.AddPoint(9e11, -9e11, 1);
+    ASSERT_TRUE(spline.SetSplineWithTangents(&points, 1e11, 0, 0, -1e11));
+    const std::string made = RecordBytes(spline, 1);
+    constexpr size_t kPoints = 21 + 4; // after the header and the point count
+    constexpr size_t kStartTangent = kPoints + 3 * 16 + 8;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        size_t at;
+        double value;
+        CElement::RecordStatus expected;
+    } cases[] = {
+        {"as made", kPoints, 0.0, CElement::RecordStatus::Ok},
+        {"a point far out", kPoints + 16 + 8, -3e231, CElement::RecordStatus::Dropped},
+        {"a point just past the limit", kPoints + 2 * 16, 1.0000001e12, CElement::RecordStatus::Dropped},
+        {"a point not a number", kPoints, nan, CElement::RecordStatus::Dropped},
+        {"a tangent far out", kStartTangent, 1e200, CElement::RecordStatus::Dropped},
+    };
+    const double factor = gk_get_tolerance_factor();
+    const double zero = gk_get_zero_tolerance();
+    for (const auto& c : cases) {
+        const std::string bytes = Patched(made, c.at, &c.value, 8);
+        for (const auto& [stated, zeroTolerance] : {std::pair{1000.0, 1e-7}, std::pair{1e155, 1e-159}}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", extents " << stated);
+            gk_set_tolerance_factor(stated);
+            gk_set_zero_tolerance(zeroTolerance);
+            CElement back(0);
+            EXPECT_EQ(ReadOne(bytes, 1, back), c.expected);
+            if (c.expected == CElement::RecordStatus::Ok) {
+                EXPECT_EQ(FirstDifference(RecordBytes(back, 1), made), "");
+            }
+        }
+    }
+    gk_set_tolerance_factor(factor);
+    gk_set_zero_tolerance(zero);
+}
+
+} // namespace

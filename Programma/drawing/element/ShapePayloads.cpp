@@ -65,6 +65,16 @@ bool CSplineData::Read(CFile* file)
 
 bool CSplineData::Build(CElement& element)
 {
+    // Beyond the coordinate limit is damage. The kernel would build such a
+    // spline or not by the tolerances that the drawing's stated extents set,
+    // so a save and reopen could lose it.
+    for (const auto& p : points)
+        if (!WithinCoordinateLimit(p->x) || !WithinCoordinateLimit(p->y))
+            return false;
+    if (withTangents)
+        for (double v : {startTangent[0], startTangent[1], endTangent[0], endTangent[1]})
+            if (!WithinCoordinateLimit(v))
+                return false;
     // The setters replace this payload: work on copies.
     CPointList copy(points);
     const double s[2] = {startTangent[0], startTangent[1]};
