@@ -546,36 +546,55 @@ TEST(PathText, BoundingRectStandsTheTextHeightAroundThePath)
     EXPECT_NEAR(box.left, text.GetCurve(0)->box.min.x - h, 1e-9);
 }
 
-// A text fitted to its path with a width factor near zero would need a
-// height no float holds: it keeps its height, and its record reads back to
-// the same bytes. A stored size that is not a number is damage.
-TEST(PathText, AFitNoFloatHoldsKeepsTheHeightAndTheRecordReadsBackAlike)
+// A text fitted to its path keeps its height's sign: a negative width factor
+// (a damaged record) turned it over at every fit, so at every read. With a
+// width factor near zero it would need a height no float holds: it keeps
+// its height. Either way its record reads back to the same bytes. A stored
+// size that is not a number is damage.
+TEST(PathText, AFitKeepsTheHeightsSignOrAHeightNoFloatHoldsAndTheRecordReadsBackAlike)
 {
     CElement path;
     path.SetLine(0, 0, 200, 0);
     path.SetCurve(path.DetachCurve(), false, ELEM_LINE);
-    CTextStyle style = ArialStyle();
-    style.widthFactor = 1e-40f;
-    CPathTextDescriptor d;
-    d.text = "ABC";
-    d.height = 10.0;
-    d.alignment = 0;
-    d.style = &style;
-    d.path = &path;
-    CElement text(7);
-    text.MakeTextFrom(d);
-    ASSERT_EQ(text.GetKind(), ELEM_TEXT2);
-    EXPECT_FLOAT_EQ(text.GetTextData()->style.height, 10.0f);
+    auto make = [&path](float widthFactor, CElement& text) {
+        CTextStyle style = ArialStyle();
+        style.widthFactor = widthFactor;
+        CPathTextDescriptor d;
+        d.text = "ABC";
+        d.height = 10.0;
+        d.alignment = 0;
+        d.style = &style;
+        d.path = &path;
+        text.MakeTextFrom(d);
+        ASSERT_EQ(text.GetKind(), ELEM_TEXT2);
+    };
     auto read = [](const std::string& bytes, CElement& back) {
         CMioMemFile file{std::string_view(bytes)};
         file.m_bDiskImage = 1;
         return back.ReadRecord(&file, "V0.03", 0);
     };
-    const std::string bytes = RecordBytes(text, 1);
-    CElement back;
-    ASSERT_EQ(read(bytes, back), CElement::RecordStatus::Ok);
-    EXPECT_EQ(RecordBytes(back, 1), bytes) << FirstDifference(RecordBytes(back, 1), bytes);
+    CElement upright(8);
+    make(0.5f, upright);
+    const float fittedHeight = upright.GetTextData()->style.height;
+    EXPECT_GT(fittedHeight, 10.0f);
+    const struct {
+        float widthFactor;
+        float height;
+    } cases[] = {{1e-40f, 10.0f}, {-0.5f, fittedHeight}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.widthFactor);
+        CElement text(7);
+        make(c.widthFactor, text);
+        EXPECT_FLOAT_EQ(text.GetTextData()->style.height, c.height);
+        const std::string bytes = RecordBytes(text, 1);
+        CElement back;
+        ASSERT_EQ(read(bytes, back), CElement::RecordStatus::Ok);
+        EXPECT_FLOAT_EQ(back.GetTextData()->style.height, c.height);
+        EXPECT_EQ(RecordBytes(back, 1), bytes) << FirstDifference(RecordBytes(back, 1), bytes);
+    }
 
+    CElement text(7);
+    make(1e-40f, text);
     for (float height : {INFINITY, NAN}) {
         SCOPED_TRACE(height);
         text.GetTextData()->style.height = height;

@@ -63,8 +63,11 @@ double MeasureKind14Text(CTextData& data, double pathLength, int m)
     switch (data.alignment) {
     case 0:
         data.width = pathLength;
+        // The height keeps its sign: a negative width factor (a damaged
+        // record) would turn it over at every fit, so at every read.
         if (natural > 0.0 && data.style.widthFactor != 0.0f)
-            fitted(data.style.height, data.style.height * data.width / natural / data.style.widthFactor);
+            fitted(data.style.height,
+                   data.style.height * data.width / natural / std::fabs(data.style.widthFactor));
         break;
     case 1:
         data.width = pathLength;
