@@ -35,7 +35,7 @@ int CDxfDrawing::Create()
     m_lineWeight = 0.0;
     m_template = DxfEntityHeader();
     std::fill(std::begin(m_nextBlockNumber), std::end(m_nextBlockNumber), 0);
-    m_importBound = DxfImportBound();
+    m_importBound = CInsertCopyBound();
     return 1;
 }
 

@@ -8,7 +8,7 @@
 
 #include "core/ProgressCallbacks.h"
 #include "drawing/element/DxfSink.h"
-#include "dxf/import/DxfImportBound.h"
+#include "drawing/element/InsertCopyBound.h"
 #include "dxf/render/DxfRender.h"
 #include "dxf/store/DxfStore.h"
 
@@ -118,7 +118,7 @@ private:
     DxfAttribData AttributeRecord(const Attribute& attribute) const;
 
     DxfHandle m_handle = nullptr;
-    DxfImportBound m_importBound;
+    CInsertCopyBound m_importBound;
     uint32_t m_layerId = 0;
     uint32_t m_lineTypeId = 0;
     uint32_t m_dimStyleId = 0;

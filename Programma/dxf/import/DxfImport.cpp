@@ -434,13 +434,13 @@ void ImportArrayCopies(DxfImportContext& c, CDDKCurves& fill, const Attributes& 
         return;
     const uint64_t copies = places - 1;
     switch (c.bound.Take(copies, AttributesOfEachCopy(c, definition, d), definition)) {
-    case DxfImportBound::Stop::Elements:
+    case CInsertCopyBound::Stop::Elements:
         c.leftOut.arrayCopiesPastElements = SaturatingAdd(c.leftOut.arrayCopiesPastElements, copies);
         return;
-    case DxfImportBound::Stop::Pieces:
+    case CInsertCopyBound::Stop::Pieces:
         c.leftOut.arrayCopiesPastPieces = SaturatingAdd(c.leftOut.arrayCopiesPastPieces, copies);
         return;
-    case DxfImportBound::Stop::None:
+    case CInsertCopyBound::Stop::None:
         break;
     }
     const DxfInsertMore& more = *d.More();
@@ -740,13 +740,13 @@ void dxf_import_entity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityVie
 }
 
 int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& callbacks,
-               DxfImportLeftOut* leftOut, DxfImportBound* bound)
+               DxfImportLeftOut* leftOut, CInsertCopyBound* bound)
 {
     if (!handle)
         return 0;
     CPercentReporter progress(callbacks);
     progress.Start();
-    DxfImportBound own;
+    CInsertCopyBound own;
     DxfImportContext context{*handle, target, bound ? *bound : own};
     const DxfEntityStream& entities = handle->entities;
     const size_t count = entities.Count();
@@ -761,9 +761,9 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
     }
     // What was converted stays, its inserts built; an insert whose built
     // frame its file would not take back (placed beyond the coordinate
-    // limit) is left out. The copies of arrays were judged by the bound:
-    // their work comes on top of what the drawing's own allows.
-    CBlockExpansionBudget expansion(target, size_t(std::min<uint64_t>(context.bound.Work(), SIZE_MAX)));
+    // limit) is left out. They are built as a drawing read from its file
+    // builds them, so that it shows the same once saved and opened again.
+    CBlockExpansionBudget expansion(target);
     std::unordered_set<const CElement*> unstorable;
     for (CElement* insert : context.inserts) {
         expansion.Expand(*insert);

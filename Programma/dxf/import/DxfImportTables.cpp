@@ -137,14 +137,14 @@ void dxf_import_layers(const DxfStore& store, const CLineTypeTable& lineTypes, C
 }
 
 bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace, DxfImportLeftOut* leftOut,
-                       DxfImportBound* bound)
+                       CInsertCopyBound* bound)
 {
     CNamedItemArray* symbols = target.GetNamedItems();
     if (!symbols)
         return false;
     if (replace)
         symbols->RemoveAll();
-    DxfImportBound own;
+    CInsertCopyBound own;
     DxfImportContext context{store, target, bound ? *bound : own};
     for (const DxfBlock& block : store.blocks) {
         if (block.stream.Empty() || symbols->Find(block.entry.name))
