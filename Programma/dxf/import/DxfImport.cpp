@@ -97,6 +97,20 @@ CPointListPoint P(const DxfPoint3& p)
     return CPointListPoint(p.x, p.y, 1);
 }
 
+// A slant in degrees as a style's radians: its tangent repeats every half
+// turn, so it is brought within one; one that is no number is none.
+float SlantOf(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return 0.0f;
+    double a = std::fmod(degrees, 180.0);
+    if (a >= 90.0)
+        a -= 180.0;
+    else if (a < -90.0)
+        a += 180.0;
+    return float(a * kDegree);
+}
+
 // The text style of a TEXT or an MTEXT, whose height in the file is that of
 // its capitals.
 CTextStyle TextStyleOf(const DxfStore& store, const DxfTextData& d, bool mtext, double* height)
@@ -105,7 +119,7 @@ CTextStyle TextStyleOf(const DxfStore& store, const DxfTextData& d, bool mtext, 
     style.name = "FromDxf";
     style.face = "Arial";
     double capitals = d.height;
-    style.slant = mtext ? 0.0f : float(d.oblique);
+    style.slant = mtext ? 0.0f : SlantOf(d.oblique);
     style.widthFactor = !mtext && d.widthFactor > 0.0001 ? float(std::min(d.widthFactor, 1000.0)) : 1.0f;
     if (const DxfTextStyleEntry* s = dxf_style_by_id(store, d.styleId)) {
         if (d.height <= 0.0)
@@ -113,12 +127,21 @@ CTextStyle TextStyleOf(const DxfStore& store, const DxfTextData& d, bool mtext, 
         if (!s->name.empty())
             style.name = s->name;
         style.face = dxf_font_face(s->fontFile);
-        style.slant = float(s->oblique * kDegree);
+        style.slant = SlantOf(s->oblique);
         style.widthFactor = s->widthFactor > 0.0001 ? float(std::min(s->widthFactor, 1000.0)) : 1.0f;
         if (!mtext) {
             style.backwards = (s->generationFlags & 2) ? 1 : 0;
             style.upsideDown = (s->generationFlags & 4) ? 1 : 0;
         }
+    }
+    // A TEXT's own width, slant and mirroring win over its style's.
+    if (!mtext && (d.own & kTextOwnWidth) && d.widthFactor > 0.0001)
+        style.widthFactor = float(std::min(d.widthFactor, 1000.0));
+    if (!mtext && (d.own & kTextOwnOblique))
+        style.slant = SlantOf(d.oblique);
+    if (!mtext && (d.own & kTextOwnFlags)) {
+        style.backwards = (d.generationFlags & 2) ? 1 : 0;
+        style.upsideDown = (d.generationFlags & 4) ? 1 : 0;
     }
     // An MTEXT seen from below shows its glyphs upside down along its lines.
     if (mtext)

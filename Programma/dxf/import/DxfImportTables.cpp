@@ -79,8 +79,8 @@ void dxf_import_text_styles(const DxfStore& store, CTextStyleTable& table, bool 
         style.height = ToFloat(dxf_text_height_to_drawing(entry.fixedHeight, style.face));
         style.slant = ToFloat(entry.oblique * kDegree);
         style.widthFactor = std::fabs(entry.widthFactor) <= 0.0001 ? 1.0f : ToFloat(entry.widthFactor);
-        style.backwards = (entry.flags & 2) ? 1 : 0;
-        style.upsideDown = (entry.flags & 4) ? 1 : 0;
+        style.backwards = (entry.generationFlags & 2) ? 1 : 0;
+        style.upsideDown = (entry.generationFlags & 4) ? 1 : 0;
         table.Add(&style);
     }
 }
