@@ -3,7 +3,9 @@
 // the custom holes and the normalised curves; then computes the loaded
 // formers (section, shape, sheeting, half outline) on default outlines. The
 // records read are written, read back and written again: the two writes
-// must be equal byte for byte.
+// must be equal byte for byte. The first item of each list is deleted and
+// the lists saved over the settings they were read from: their sections and
+// keys go with them, and a read finds the items left.
 
 #include "FuzzFiles.h"
 #include "FuzzMessages.h"
@@ -117,6 +119,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     second.Load(written);
     const std::string b = second.Write(Folder() + "b.ini");
     if (a != b)
+        std::abort();
+
+    Records kept;
+    kept.Load(settings);
+    const auto dropFirst = [](auto& list) {
+        if (!list.empty())
+            list.erase(list.begin());
+    };
+    dropFirst(kept.formers);
+    dropFirst(kept.spars);
+    dropFirst(kept.holes);
+    kept.formers.Save(settings);
+    kept.spars.Save(settings);
+    kept.holes.Save(settings, "Holes", "CustomAlleggs");
+    Records left;
+    left.Load(settings);
+    if (left.formers.GetCount() != kept.formers.GetCount() ||
+        left.spars.GetCount() != kept.spars.GetCount() || left.holes.GetCount() != kept.holes.GetCount())
         std::abort();
     return 0;
 }

@@ -363,10 +363,10 @@ void CArchivioDlg::ImportProjectFile(const std::string& path)
 {
     std::string name;
     CFileException error;
-    std::vector<std::string> leftOut;
+    std::vector<std::string> leftOut, repeated;
     {
         CWaitCursor wait;
-        name = UnpackProject(path, &error, &leftOut);
+        name = UnpackProject(path, &error, &leftOut, &repeated);
     }
     if (name.empty()) {
         if (error.m_cause != CFileException::none)
@@ -378,7 +378,9 @@ void CArchivioDlg::ImportProjectFile(const std::string& path)
         text.replace(at, 2, name);
     if (!leftOut.empty())
         text += "\n\n" + LeftInPlaceMessage(path, leftOut);
-    AfxMessageBox(text, MB_ICONINFORMATION);
+    if (!repeated.empty())
+        text += "\n\n" + RepeatedEntriesMessage(path, repeated);
+    AfxMessageBox(text, repeated.empty() ? MB_ICONINFORMATION : MB_ICONWARNING);
     FillProjectList(name);
 }
 

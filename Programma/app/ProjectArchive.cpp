@@ -204,7 +204,7 @@ bool PackProject(const std::string& name, const std::string& archivePath, CFileE
 }
 
 std::string UnpackProject(const std::string& archivePath, CFileException* error,
-                          std::vector<std::string>* leftOut)
+                          std::vector<std::string>* leftOut, std::vector<std::string>* repeated)
 {
     std::string name = TrimBlanks(fs::path(archivePath).stem().string());
     if (name.empty())
@@ -227,7 +227,8 @@ std::string UnpackProject(const std::string& archivePath, CFileException* error,
             others.push_back(entry);
         return false;
     };
-    const int files = UnpackArchive(archivePath, folder, {}, &refused, accept);
+    std::vector<std::string> twice;
+    const int files = UnpackArchive(archivePath, folder, {}, &refused, accept, &twice);
     if (files < 0 || refused.m_cause != CFileException::none) {
         // A project is imported whole or not at all: one without its
         // drawing would open with a new one.
@@ -239,5 +240,7 @@ std::string UnpackProject(const std::string& archivePath, CFileException* error,
     }
     if (leftOut)
         *leftOut = std::move(others);
+    if (repeated)
+        *repeated = std::move(twice);
     return name;
 }

@@ -43,6 +43,8 @@ bool PackProject(const std::string& name, const std::string& archivePath, CFileE
 // The archive's project files unpacked into a new project named after the
 // file (made unique); the project's name. Empty, and no folder left, when
 // it is no archive, or, with *error naming the file and why, when an entry
-// could not be unpacked.
+// could not be unpacked. *repeated gets the entries left out as they repeat
+// a name unpacked before.
 std::string UnpackProject(const std::string& archivePath, CFileException* error = nullptr,
-                          std::vector<std::string>* leftOut = nullptr);
+                          std::vector<std::string>* leftOut = nullptr,
+                          std::vector<std::string>* repeated = nullptr);

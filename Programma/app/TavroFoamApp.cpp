@@ -30,6 +30,7 @@
 #include "core/StringTable.h"
 #include "core/UnitsDialog.h"
 #include "core/WaitCursor.h"
+#include "drawing/files/DocumentKind.h"
 #include "drawing/styles/ProgramStyles.h"
 #include "dxf/DxfDrawing.h"
 #include "kernel/GeomKernel.h"
@@ -338,6 +339,7 @@ void CTavroFoamApp::AddRecentFile(const std::string& path)
 
 bool CTavroFoamApp::OpenDocumentFile(const std::string& path)
 {
+    const CSniffOnce sniffOnce;
     const QFileInfo file(QString::fromStdString(path));
     if (!file.isFile()) {
         ReportFileException(path, CFileException(CFileException::fileNotFound, path));

@@ -80,7 +80,8 @@ std::pair<int, int> WriteCurrentEntry(unzFile zip, const std::string& path, uint
 } // namespace
 
 int UnpackArchive(const std::string& archivePath, const std::string& folder, const SUnpackLimits& limits,
-                  CFileException* refused, const std::function<bool(const std::string& name)>& accept)
+                  CFileException* refused, const std::function<bool(const std::string& name)>& accept,
+                  std::vector<std::string>* repeated)
 {
     // Only a regular file: a FIFO would block the open.
     std::error_code error;
@@ -114,7 +115,12 @@ int UnpackArchive(const std::string& archivePath, const std::string& folder, con
         if (name.empty() || IsSymbolicLink(info))
             continue;
         // A second entry of a name seen before is refused, not written over the first.
-        if (!names.insert(name).second || (accept && !accept(name)))
+        if (!names.insert(name).second) {
+            if (repeated)
+                repeated->push_back(storedName);
+            continue;
+        }
+        if (accept && !accept(name))
             continue;
         const std::string path = JoinPath(folder, name);
         const uint64_t room = std::min(limits.entryBytes, limits.archiveBytes - total);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CFileException;
 
@@ -29,6 +30,9 @@ struct SUnpackLimits {
 // none; when the archive's list of entries breaks off before its end, the
 // cause is archiveCutShort, on the archive. Names left out by the rules above are no refusal, nor are those
 // accept (when given) turns down: those are neither unpacked nor counted.
+// *repeated (when given) gets the stored names of the entries left out as
+// their name was met before.
 int UnpackArchive(const std::string& archivePath, const std::string& folder, const SUnpackLimits& limits = {},
                   CFileException* refused = nullptr,
-                  const std::function<bool(const std::string& name)>& accept = {});
+                  const std::function<bool(const std::string& name)>& accept = {},
+                  std::vector<std::string>* repeated = nullptr);

@@ -511,8 +511,7 @@ void CIniDocument::RemoveLine(Section& section, uint32_t line)
     }
 }
 
-int CIniDocument::RemoveNumberedSections(const std::string& prefix,
-                                         const std::function<bool(int, bool)>& stale)
+std::vector<std::pair<uint32_t, int>> CIniDocument::NumberedSectionIds(const std::string& prefix) const
 {
     std::vector<std::pair<uint32_t, int>> numbered;
     m_sectionNames.ForEachPrefixed(
@@ -524,6 +523,13 @@ int CIniDocument::RemoveNumberedSections(const std::string& prefix,
             if (!m_sections[id].removed && number && digits == rest.size())
                 numbered.emplace_back(id, *number);
         });
+    return numbered;
+}
+
+int CIniDocument::RemoveNumberedSections(const std::string& prefix,
+                                         const std::function<bool(int, bool)>& stale)
+{
+    const std::vector<std::pair<uint32_t, int>> numbered = NumberedSectionIds(prefix);
     int removed = 0;
     for (const auto& [id, number] : numbered) {
         // SetValue writes into the first copy of a name: a later copy of a
@@ -557,6 +563,81 @@ int CIniDocument::RemoveNumberedKeys(const std::string& section, const std::stri
         });
     });
     return removed;
+}
+
+void CIniDocument::RenumberLine(Line& line, std::string_view name, size_t prefix, int number)
+{
+    const std::string_view text = Text(line);
+    const size_t at = size_t(name.data() - text.data()) + prefix;
+    size_t digits = 0;
+    ItemNumber(name.substr(prefix), &digits);
+    std::string renamed(text.substr(0, at));
+    renamed += std::to_string(number);
+    renamed += text.substr(at + digits);
+    SetLineText(line, std::move(renamed));
+}
+
+int CIniDocument::MoveNumberedSections(const std::string& prefix,
+                                       const std::function<std::optional<int>(int)>& to)
+{
+    const std::vector<std::pair<uint32_t, int>> numbered = NumberedSectionIds(prefix);
+    int changed = 0;
+    bool renamed = false;
+    for (const auto& [id, number] : numbered) {
+        Section& section = m_sections[id];
+        const std::optional<int> target = to(number);
+        if (target && *target == number)
+            continue;
+        ++changed;
+        if (!target) {
+            for (uint32_t i = 0; i < section.lines.size(); ++i)
+                RemoveLine(section, i);
+            continue;
+        }
+        RenumberLine(section.lines.front(), SectionName(id), prefix.size(), *target);
+        renamed = true;
+    }
+    // The index holds each section under the name it had.
+    if (renamed) {
+        m_sectionNames.Clear();
+        for (uint32_t id = 1; id < m_sections.size(); ++id)
+            if (m_sections[id].header)
+                m_sectionNames.Add(id);
+    }
+    m_lastSection = kNone;
+    return changed;
+}
+
+int CIniDocument::MoveNumberedKeys(const std::string& section, const std::string& prefix,
+                                   const std::function<std::optional<int>(int)>& to)
+{
+    int changed = 0;
+    ForEachCopy(section, [&](Section& copy) {
+        const auto keyOf = [&](uint32_t id) { return KeyOf(copy, id); };
+        std::vector<std::pair<uint32_t, int>> numbered;
+        Keys(copy).ForEachPrefixed(prefix, keyOf, [&](uint32_t id) {
+            size_t digits = 0;
+            const std::optional<int> number = ItemNumber(keyOf(id).substr(prefix.size()), &digits);
+            if (!(copy.lines[id].flags & kRemoved) && number)
+                numbered.emplace_back(id, *number);
+        });
+        bool renamed = false;
+        for (const auto& [id, number] : numbered) {
+            const std::optional<int> target = to(number);
+            if (target && *target == number)
+                continue;
+            ++changed;
+            if (!target) {
+                RemoveLine(copy, id);
+                continue;
+            }
+            RenumberLine(copy.lines[id], keyOf(id), prefix.size(), *target);
+            renamed = true;
+        }
+        if (renamed)
+            copy.keys.reset();
+    });
+    return changed;
 }
 
 void CIniDocument::RemoveCopiesOfWrittenKeys()

@@ -69,6 +69,14 @@ public:
     // Removes the other copies (later in its section, or in a later section
     // of the same name) of every key a SetValue since Load wrote.
     void RemoveCopiesOfWrittenKeys();
+    // Gives every section named prefix + n (each copy of the name) the
+    // number to(n), its header's other bytes kept, or removes it whole
+    // where to(n) is none; and the same for the keys of a section named
+    // prefix + n + anything. to must give distinct numbers. How many
+    // sections or keys were renamed or removed.
+    int MoveNumberedSections(const std::string& prefix, const std::function<std::optional<int>(int)>& to);
+    int MoveNumberedKeys(const std::string& section, const std::string& prefix,
+                         const std::function<std::optional<int>(int)>& to);
 
 private:
     struct Line {
@@ -105,6 +113,11 @@ private:
     // visit(section) for every section of that exact name, in file order.
     template <class Visit> void ForEachCopy(std::string_view name, const Visit& visit);
     void RemoveLine(Section& section, uint32_t line);
+    // The sections named prefix + n, with n.
+    std::vector<std::pair<uint32_t, int>> NumberedSectionIds(const std::string& prefix) const;
+    // The line's text with the number that follows prefix in name (a view
+    // into the line) replaced by number.
+    void RenumberLine(Line& line, std::string_view name, size_t prefix, int number);
     void SetLineText(Line& line, std::string text);
 
     Syntax m_syntax;

@@ -320,6 +320,15 @@ void CIniStore::RemoveNumberedSections(std::string_view prefix, const std::funct
     Reindex();
 }
 
+void CIniStore::DropEntries(const Section& section, const std::vector<bool>& drop)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < section.entries.size(); ++i)
+        if (!drop[i])
+            section.entries[kept++] = section.entries[i];
+    section.entries.resize(kept);
+}
+
 void CIniStore::RemoveNumberedKeys(std::string_view section, std::string_view prefix,
                                    const std::function<bool(int, std::string_view)>& stale)
 {
@@ -338,12 +347,84 @@ void CIniStore::RemoveNumberedKeys(std::string_view section, std::string_view pr
         });
     if (!any)
         return;
-    size_t kept = 0;
-    for (size_t i = 0; i < target.entries.size(); ++i)
-        if (!drop[i])
-            target.entries[kept++] = target.entries[i];
-    target.entries.resize(kept);
-    target.sorted = uint32_t(kept);
+    DropEntries(target, drop);
+    target.sorted = uint32_t(target.entries.size());
+}
+
+namespace {
+
+// The name with the number after its prefix replaced.
+std::string Renumbered(std::string_view name, size_t prefix, int number)
+{
+    size_t digits = 0;
+    ItemNumber(name.substr(prefix), &digits);
+    return std::string(name.substr(0, prefix)) + std::to_string(number) +
+           std::string(name.substr(prefix + digits));
+}
+
+} // namespace
+
+void CIniStore::MoveNumberedSections(std::string_view prefix,
+                                     const std::function<std::optional<int>(int)>& to)
+{
+    std::vector<std::pair<uint32_t, int>> numbered;
+    forEachNumbered(
+        SectionsInOrder(), prefix, [this](uint32_t id) { return View(m_sections[id].name); },
+        [&](uint32_t id, int n, std::string_view rest) {
+            if (rest.empty())
+                numbered.emplace_back(id, n);
+        });
+    bool changed = false;
+    for (const auto& [id, n] : numbered) {
+        const std::optional<int> target = to(n);
+        if (target && *target == n)
+            continue;
+        changed = true;
+        Section& section = m_sections[id];
+        if (target) {
+            Assign(section.name, Renumbered(View(section.name), prefix.size(), *target));
+            continue;
+        }
+        section.removed = true;
+        section.entries = {};
+        section.sorted = 0;
+        --m_liveSections;
+    }
+    if (changed)
+        Reindex();
+}
+
+void CIniStore::MoveNumberedKeys(std::string_view section, std::string_view prefix,
+                                 const std::function<std::optional<int>(int)>& to)
+{
+    const uint32_t id = Find(section);
+    if (id == kNone)
+        return;
+    const Section& target = m_sections[id];
+    SortEntries(target, true);
+    std::vector<std::pair<size_t, int>> numbered;
+    forEachNumbered(
+        target.entries, prefix, [this](const Entry& e) { return View(e.key); },
+        [&](const Entry& e, int n, std::string_view) {
+            numbered.emplace_back(&e - target.entries.data(), n);
+        });
+    std::vector<bool> drop(target.entries.size());
+    bool changed = false;
+    for (const auto& [at, n] : numbered) {
+        const std::optional<int> number = to(n);
+        if (number && *number == n)
+            continue;
+        changed = true;
+        if (number)
+            Assign(target.entries[at].key, Renumbered(View(target.entries[at].key), prefix.size(), *number));
+        else
+            drop[at] = true;
+    }
+    if (!changed)
+        return;
+    DropEntries(target, drop);
+    target.sorted = 0;
+    SortEntries(target, false);
 }
 
 std::string CIniStore::Text() const

@@ -37,6 +37,12 @@ public:
     void RemoveNumberedSections(std::string_view prefix, const std::function<bool(int)>& stale);
     void RemoveNumberedKeys(std::string_view section, std::string_view prefix,
                             const std::function<bool(int, std::string_view)>& stale);
+    // Gives the sections named prefix + n, and the keys of a section named
+    // prefix + n + anything, the number to(n), or removes them where it is
+    // none; to must give distinct numbers.
+    void MoveNumberedSections(std::string_view prefix, const std::function<std::optional<int>(int)>& to);
+    void MoveNumberedKeys(std::string_view section, std::string_view prefix,
+                          const std::function<std::optional<int>(int)>& to);
 
     // Every section and key in the order of their names, each line ending
     // with CR LF.
@@ -70,6 +76,8 @@ private:
     // Entries in name order; the first of each name kept, with the last value given.
     void SortEntries(const Section& section, bool merge) const;
     const Entry* FindEntry(const Section& section, std::string_view key) const;
+    // The entries flagged in drop removed, the others kept in their order.
+    static void DropEntries(const Section& section, const std::vector<bool>& drop);
     const std::vector<uint32_t>& SectionsInOrder() const;
 
     std::string m_text;

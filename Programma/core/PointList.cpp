@@ -308,7 +308,7 @@ bool CPointList::LoadFromTextFile(const std::string& path, std::string* firstLin
     clear();
     std::vector<std::string> lines;
     CFileException error;
-    if (!ReadTextFileLines(path, lines, &error)) {
+    if (!ReadTextFileLines(path, lines, &error, kMaxTextFileBytes)) {
         ReportFileException(path, error);
         return false;
     }

@@ -4,6 +4,7 @@
 #include "core/PointListPoint.h"
 #include "core/PtrArray.h"
 
+#include <cstdint>
 #include <string>
 
 class CFile;
@@ -70,7 +71,9 @@ public:
 
     // A coordinate file: the first line is its title, every later line that
     // starts with two numbers gives a point (flag 1). False, after reporting
-    // the file error, when the file cannot be read.
+    // the file error, when the file cannot be read or is larger than any
+    // coordinate file (kMaxTextFileBytes: millions of points), unread then.
+    static constexpr uint64_t kMaxTextFileBytes = uint64_t(64) << 20;
     bool LoadFromTextFile(const std::string& path, std::string* firstLine);
 };
 

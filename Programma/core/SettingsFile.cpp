@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <sys/stat.h>
+#include <unordered_map>
 
 namespace {
 
@@ -26,6 +28,20 @@ bool isUnreadable(const std::string& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+// Where the items of a list written in order go: item i read from
+// readAs[i] goes to i; a number no item was read from goes nowhere.
+std::function<std::optional<int>(int)> PlacesOfItems(const std::vector<int>& readAs)
+{
+    auto places = std::make_shared<std::unordered_map<int, int>>();
+    for (size_t i = 0; i < readAs.size(); ++i)
+        if (readAs[i] >= 0)
+            places->try_emplace(readAs[i], int(i));
+    return [places](int n) -> std::optional<int> {
+        const auto it = places->find(n);
+        return it == places->end() ? std::nullopt : std::optional<int>(it->second);
+    };
 }
 
 } // namespace
@@ -143,6 +159,48 @@ void CSettingsFile::RemoveStaleItems(const std::string& section, const std::stri
         CFileException error(CFileException::genericException, m_strFilePath);
         Saved(ini.Save(m_strFilePath, &error), error);
     }
+}
+
+void CSettingsFile::MoveSectionsWithItems(const std::string& prefix, const std::vector<int>& readAs)
+{
+    const auto to = PlacesOfItems(readAs);
+    if (m_document) {
+        m_document->MoveNumberedSections(prefix, to);
+        return;
+    }
+    if (m_inMemory) {
+        m_store->MoveNumberedSections(prefix, to);
+        return;
+    }
+    CIniDocument ini;
+    if (ini.Load(m_strFilePath) && ini.MoveNumberedSections(prefix, to) > 0) {
+        CFileException error(CFileException::genericException, m_strFilePath);
+        Saved(ini.Save(m_strFilePath, &error), error);
+    }
+}
+
+void CSettingsFile::MoveKeysWithItems(const std::string& section, const std::string& prefix,
+                                      const std::vector<int>& readAs)
+{
+    const auto to = PlacesOfItems(readAs);
+    if (m_document) {
+        m_document->MoveNumberedKeys(section, prefix, to);
+        return;
+    }
+    if (m_inMemory) {
+        m_store->MoveNumberedKeys(section, prefix, to);
+        return;
+    }
+    CIniDocument ini;
+    if (ini.Load(m_strFilePath) && ini.MoveNumberedKeys(section, prefix, to) > 0) {
+        CFileException error(CFileException::genericException, m_strFilePath);
+        Saved(ini.Save(m_strFilePath, &error), error);
+    }
+}
+
+std::string CSettingsFile::Text() const
+{
+    return m_store ? m_store->Text() : std::string();
 }
 
 void CSettingsFile::RemoveCopiesOfWrittenKeys()

@@ -70,6 +70,18 @@ public:
     void RemoveStaleSections(const std::string& prefix, int count);
     void RemoveStaleItems(const std::string& section, const std::string& prefix, int count,
                           const std::vector<std::string>& fields);
+    // Before a list is written in order: item i was read from the number
+    // readAs[i] (-1: an item made since; the first item to give a number
+    // has it). The sections named prefix + n, or the keys of the section
+    // named prefix + n + anything, go with their items to the items'
+    // places, so that the keys the program does not write stay with the
+    // item they stood with; those of a number no item was read from (an
+    // item deleted) are removed whole.
+    void MoveSectionsWithItems(const std::string& prefix, const std::vector<int>& readAs);
+    void MoveKeysWithItems(const std::string& section, const std::string& prefix,
+                           const std::vector<int>& readAs);
+    // In-memory mode: the text Save writes.
+    std::string Text() const;
     // Document mode: removes the copies of each key written that a reader
     // in memory mode would take instead (later in the section or in a later
     // section of the name). The other modes keep one copy of a key.

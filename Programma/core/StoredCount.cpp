@@ -12,6 +12,9 @@ namespace {
 constexpr int kMiscounted = 64913; // "[%s] %s=%s does not count the items stored ... the %i item(s) ..."
 constexpr int kLongerList = 64914; // "[%s] %s=%i: the first %i were read and the other %i left out ..."
 constexpr int kMiscountedLongerList = 64921; // "[%s] %s=%s does not count ... of the %i items found ..."
+constexpr int kEmptyItemSection = 65041;     // "%s: a section that holds nothing makes no item, ..."
+// Empty sections named in the message; the count tells the rest.
+constexpr size_t kEmptyNamed = 5;
 
 // The stored text read as a whole number: digits after an optional sign,
 // white space around them; false for anything else.
@@ -59,6 +62,26 @@ std::vector<int> ReadStoredItems(CSettingsFile& settings, const std::string& sec
                               text.c_str(), found, most, found - most),
                       MB_ICONWARNING);
     return stored;
+}
+
+std::vector<int> StoredSectionsWithKeys(CSettingsFile& settings, const std::string& prefix)
+{
+    std::vector<int> numbers = settings.NumberedSections(prefix);
+    std::string empty;
+    size_t count = 0;
+    std::erase_if(numbers, [&](int n) {
+        const std::string section = prefix + std::to_string(n);
+        if (settings.CountKeys(section) > 0)
+            return false;
+        if (++count <= kEmptyNamed)
+            empty += (empty.empty() ? "[" : ", [") + section + "]";
+        return true;
+    });
+    if (count > kEmptyNamed)
+        empty += FormatC(", ... (%zu)", count);
+    if (count > 0)
+        AfxMessageBox(FormatC(LoadString(kEmptyItemSection).c_str(), empty.c_str()), MB_ICONWARNING);
+    return numbers;
 }
 
 bool HasStoredKey(CSettingsFile& settings, const std::string& section, const std::string& key)

@@ -19,5 +19,10 @@ class CSettingsFile;
 std::vector<int> ReadStoredItems(CSettingsFile& settings, const std::string& section, const std::string& key,
                                  std::vector<int> stored, int most = INT_MAX);
 
+// The numbers n, ascending, of the sections named prefix + n that hold a
+// key: an empty one has nothing to make an item of, so it makes none and
+// is told (a save then leaves it out).
+std::vector<int> StoredSectionsWithKeys(CSettingsFile& settings, const std::string& prefix);
+
 // Whether the section holds the key, whatever its value.
 bool HasStoredKey(CSettingsFile& settings, const std::string& section, const std::string& key);

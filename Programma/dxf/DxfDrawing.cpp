@@ -465,6 +465,7 @@ int CDxfDrawing::LoadDimArrows(const std::string& path)
 namespace {
 
 constexpr int kLeftOutOfDxf = 64950;
+constexpr int kLoadFailed = 62877; // "Error while loading the DXF file!"
 
 } // namespace
 
@@ -475,8 +476,13 @@ bool DxfReadIntoList(const std::string& path, CDDKCurves& list, const CProgressC
     overall.Start();
     CProgressCallbacks reading{[&](int p) { overall.Report(p / 2); }, callbacks.cancel};
     CProgressCallbacks importing{[&](int p) { overall.Report(50 + p / 2); }, callbacks.cancel};
+    // The load tells why it failed.
     CDxfDrawing dxf;
-    if (!dxf.Create() || !dxf.Load(path, reading))
+    if (!dxf.Create()) {
+        AfxMessageBox(kLoadFailed, MB_ICONERROR);
+        return false;
+    }
+    if (!dxf.Load(path, reading))
         return false;
     double ltscale = 1.0;
     dxf.ImportLineTypes(*list.GetLineTypeTable(), &ltscale, false);

@@ -7,6 +7,7 @@
 #include "common/ListPicture.h"
 #include "core/MessageService.h"
 #include "drawing/files/CadDrawing.h"
+#include "drawing/files/DocumentKind.h"
 #include "drawing/list/DDKCurves.h"
 #include "dxf/DxfDrawing.h"
 #include "kernel/GeomKernel.h"
@@ -259,6 +260,31 @@ void BM_DxfOpenAndPaint(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A file of 3 GiB of zeros (no line end) opened as the program opens a
+// file: its kind looked at, then read as what its name says (0: ".dxf",
+// 1: ".mk1"), each refusing it from its first bytes.
+void BM_OpenALineOf3GiB(benchmark::State& state)
+{
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              (state.range(0) ? "tf_bench_3gib.mk1" : "tf_bench_3gib.dxf"))
+                                 .string();
+    if (std::FILE* file = std::fopen(path.c_str(), "wb"))
+        std::fclose(file);
+    std::filesystem::resize_file(path, uint64_t(3) << 30);
+    DxfInstallDrawingReader();
+    CCollectedMessages quiet;
+    for (auto _ : state) {
+        const CSniffOnce once;
+        CCadDrawing drawing;
+        std::string opened = path;
+        const bool read = DocumentKindToOpen(path) == EDocumentKind::dxf ? drawing.ImportDxf(opened, false)
+                                                                         : drawing.OpenFile(path, true, 0);
+        if (read)
+            state.SkipWithError("read");
+    }
+    std::remove(path.c_str());
+}
+
 void FreeCurve(void* curve)
 {
     gk_curve_free(static_cast<GkCurve*>(curve));
@@ -296,4 +322,5 @@ BENCHMARK(BM_DxfOpenAndPaint)
     ->Args({100000, 2})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(BM_OpenALineOf3GiB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KernelR12Read)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -466,16 +466,19 @@ TEST_F(ArchivioDlgTest, TheUsersFilesStayWhereTheyAreAndAreNamed)
     EXPECT_EQ(UnpackArchive(archive, unpacked, {kPicture, 2 * kPicture}), 3);
     EXPECT_EQ(fs::file_size(unpacked + "TopView.gif"), kPicture);
 
-    // An archive made elsewhere, with the user's file and a leftover in it.
+    // An archive made elsewhere, with the user's file, a leftover and a
+    // second entry of a name in it: the first is unpacked, the second told.
     const std::string foreign = m_root.file("Foreign.tvfp");
     ASSERT_TRUE(WriteZip(foreign, {{"Settings.ini", ReadAll(g + "Settings.ini")},
                                    {"MainDraw.mk1", ReadAll(g + "MainDraw.mk1")},
                                    {"notes.txt", "the user's"},
+                                   {"old/Settings.ini", "an older copy"},
                                    {"MainDraw.mk1.old4242_0", "left by a stopped save"}}));
     dialog.ImportProjectFile(foreign);
     EXPECT_EQ(dialog.GetSelectedProjectName(), "Foreign");
     EXPECT_EQ(ListPlainFiles(g_strProjectsFolder + "Foreign"),
               (std::vector<std::string>{"MainDraw.mk1", "Settings.ini"}));
+    EXPECT_EQ(ReadAll(g_strProjectsFolder + "Foreign/Settings.ini"), ReadAll(g + "Settings.ini"));
 
     dialog.SelectProject("G");
     messages.answers = {IDYES, IDYES};
@@ -489,6 +492,8 @@ TEST_F(ArchivioDlgTest, TheUsersFilesStayWhereTheyAreAndAreNamed)
     EXPECT_EQ(messages.messages[2].text,
               "A new Project named 'Foreign' has been added to the archive\n\n"
               "Files that are not part of the Project were left where they are, in '" +
-                  foreign + "':\nnotes.txt");
+                  foreign + "':\nnotes.txt\n\nThe archive '" + foreign +
+                  "' holds more than one entry of the same name: the first of each was unpacked, these "
+                  "were left out:\nold/Settings.ini");
     EXPECT_EQ(messages.messages[5].text, told);
 }

@@ -3,6 +3,7 @@
 #include "app/DocumentWindows.h"
 #include "app/RecentFileMenu.h"
 #include "app/TavroFoamApp.h"
+#include "common/LargeFiles.h"
 #include "common/MessageRecorder.h"
 #include "core/ProgramGlobals.h"
 #include "ui/menu/NewFrame.h"
@@ -110,26 +111,39 @@ TEST_F(Documents, FilesOpenInTheWindowOfTheirKind)
     EXPECT_EQ(frame.GetMdiArea()->subWindowList().size(), 2);
 }
 
+// Each says what it found; a file of 3 GiB without a line end is answered
+// from its first bytes: the kind looked at once, and the reader stopping at
+// the longest line a drawing exchange file holds.
 TEST_F(Documents, AFailedOpenSaysWhyAndLeavesNoWindowAndNoRecentEntry)
 {
+    constexpr uint64_t kHuge = uint64_t(3) << 30;
     const struct {
         const char* name;
         const char* content; // null: no such file
         const char* message;
+        uint64_t size = 0; // of zeros, in place of a content
     } cases[] = {
         {"missing.mk1", nullptr, "File not found"},
         {"junk.mk1", "not a drawing at all", "Unknown file format"},
         {"short.mk1", "mk1", "Unknown file format"},
-        {"plan.dxf", "\x01\x02 not a drawing exchange file", "loading the DXF file"},
+        {"kind only.mk1", "mk1V0", "is damaged: nothing of it could be read"},
+        {"plan.dxf", "\x01\x02 not a drawing exchange file", "is not a DXF file: it holds no section of one"},
+        {"empty.dxf", "", "is empty: it holds no drawing"},
         {"notes.txt", "text", "Invalid file format"},
+        {"huge.mk1", nullptr, "Unknown file format", kHuge},
+        {"huge.dxf", nullptr, "is not a DXF file: a line of it runs on past", kHuge},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = g_strDocumentsFolder + c.name;
         if (c.content)
             WriteAll(path, c.content);
+        if (c.size)
+            WriteSparseFile(path, c.size);
         messages.messages.clear();
+        const uint64_t read = BytesReadSoFar();
         EXPECT_FALSE(app.OpenDocumentFile(path));
+        EXPECT_LT(BytesReadSoFar() - read, uint64_t(5) << 19);
         EXPECT_TRUE(frame.GetMdiArea()->subWindowList().isEmpty());
         EXPECT_TRUE(app.GetRecentFiles().isEmpty());
         ASSERT_EQ(messages.messages.size(), 1u);

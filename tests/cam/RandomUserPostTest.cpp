@@ -304,8 +304,8 @@ RandomPost MakeRandomPost(Dice& dice)
         if (mark)
             out.push_back("%");
         out.push_back(std::string("(") + (which == 2 ? kEndBlock : kToolBlock) + ")");
-        for (size_t i = mark ? 1 : 0; i < lines.size(); ++i)
-            out.push_back(lines[i] == "%" ? lines[i] : Spell(dice, lines[i], numbered));
+        for (size_t k = mark ? 1 : 0; k < lines.size(); ++k)
+            out.push_back(lines[k] == "%" ? lines[k] : Spell(dice, lines[k], numbered));
         if (which < 2)
             out.push_back(std::string("(") + kMovesBlock + ")");
         for (const std::string& line : out)

@@ -19,6 +19,20 @@ inline void WriteSparseFile(const std::string& path, uint64_t bytes)
     std::filesystem::resize_file(std::filesystem::path(path), bytes);
 }
 
+// The bytes this process has read so far through read calls (rchar of
+// /proc/self/io): a reader that runs on to the end of a large file shows
+// here, however fast it runs.
+inline uint64_t BytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    uint64_t value = 0;
+    while (io >> name >> value)
+        if (name == "rchar:")
+            return value;
+    return 0;
+}
+
 // The most memory the process has held so far, in kilobytes: a reader that
 // loads what it refuses shows here.
 inline long PeakResidentKb()

@@ -4,6 +4,7 @@
 #include "core/MemFile.h"
 #include "core/SettingsFile.h"
 
+#include "common/LargeFiles.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 
@@ -331,17 +332,42 @@ TEST(PointList, TextFileGivesTitleAndNumberLines)
     EXPECT_EQ(list[1]->y, 4.0);
 }
 
-TEST(PointList, MissingTextFileIsReported)
+// A file missing, or larger than any coordinate file (3 GiB without a line
+// end), is reported and not read; a large one of half a million points is
+// read whole.
+TEST(PointList, TextFilesMissingOrTooLargeAreReported)
 {
-    MessageRecorder recorder;
     TempDir dir;
-    CPointList list;
-    list.AddPoint(1, 1, 1);
-    std::string title = "old";
-    EXPECT_FALSE(list.LoadFromTextFile(dir.file("missing.dat"), &title));
-    EXPECT_TRUE(list.empty());
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_NE(recorder.messages[0].text.find("Failure on"), std::string::npos);
+    const std::string huge = dir.file("huge.dat"), large = dir.file("large.dat");
+    WriteSparseFile(huge, uint64_t(3) << 30);
+    std::string points = "half a million points\n";
+    for (int i = 0; i < 500000; ++i)
+        points += std::to_string(i) + " " + std::to_string(i % 97) + ".125\n";
+    WriteAll(large, points);
+    const struct {
+        std::string path;
+        size_t read; // points, or 0: refused
+        const char* told;
+    } cases[] = {
+        {dir.file("missing.dat"), 0, "Failure on"},
+        {huge, 0, "too large"},
+        {large, 500000, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        MessageRecorder recorder;
+        CPointList list;
+        list.AddPoint(1, 1, 1);
+        std::string title = "old";
+        const uint64_t before = BytesReadSoFar();
+        EXPECT_EQ(list.LoadFromTextFile(c.path, &title), c.read > 0);
+        EXPECT_LT(BytesReadSoFar() - before, uint64_t(64) << 20);
+        EXPECT_EQ(list.size(), c.read);
+        ASSERT_EQ(recorder.messages.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_NE(recorder.messages[0].text.find(c.told), std::string::npos) << recorder.messages[0].text;
+        }
+    }
 }
 
 TEST(PointList, IntersectLinesCases)

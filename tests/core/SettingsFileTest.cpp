@@ -12,6 +12,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
+#include <sstream>
+
 namespace {
 
 // A hand-edited file with everything a direct-mode write must keep.
@@ -522,4 +527,128 @@ TEST(SettingsFile, EveryLineEndReadsAndSavesAlike)
     WriteAll(path, "; only a comment\r\n\r\n");
     ASSERT_EQ(wide.Load(), 1);
     EXPECT_FALSE(wide.HeldTextWithoutSections());
+}
+
+// Before a list is written, its items' sections and keys go with them to
+// their places: a header keeps its other bytes, every copy of a section
+// moves, the keys of a number no item was read from go whole, and a number
+// claimed twice stays with the first item.
+TEST(SettingsFile, ItemsSectionsAndKeysGoWithTheirItems)
+{
+    TempDir dir;
+    const std::string path = dir.file("items.ini");
+    WriteAll(path, "[Rec_#0]\r\nId=a\r\n"
+                   "  [ rec_#1 ] \r\nId=b\r\nMine=b\r\n"
+                   "[Rec_#2]\r\nId=c\r\n"
+                   "[L]\r\nP_#0x=a\r\nP_#1x=b\r\nP_#1Note=b\r\np_#2x=c\r\nP_#02=kept\r\nQ_#1=kept\r\n"
+                   "[Rec_#1]\r\nCopy=b\r\n");
+    CSettingsFile settings(path, CSettingsFile::kStoreDocumentMode);
+    ASSERT_EQ(settings.Load(), 1);
+    // Item 0 was read from 2, item 1 from 1 (and item 2 claims 1 again), 0 is gone.
+    settings.MoveSectionsWithItems("Rec_#", {2, 1, 1, -1});
+    settings.MoveKeysWithItems("L", "P_#", {2, 1, 1, -1});
+    EXPECT_EQ(settings.NumberedSections("Rec_#"), (std::vector<int>{0, 1}));
+    ASSERT_EQ(settings.Save(), 1);
+    EXPECT_EQ(ReadAll(path), "  [ rec_#1 ] \r\nId=b\r\nMine=b\r\n"
+                             "[Rec_#0]\r\nId=c\r\n"
+                             "[L]\r\nP_#1x=b\r\nP_#1Note=b\r\np_#0x=c\r\nP_#02=kept\r\nQ_#1=kept\r\n"
+                             "[Rec_#1]\r\nCopy=b\r\n");
+}
+
+namespace {
+
+using SectionMap = std::map<std::string, std::map<std::string, std::string>>;
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// The sections and keys of an INI text, names without case: a plain reading
+// of the simple files below.
+SectionMap PlainRead(const std::string& text)
+{
+    SectionMap sections;
+    std::istringstream lines(text);
+    std::string section;
+    for (std::string line; std::getline(lines, line);) {
+        line.erase(line.find_last_not_of("\r") + 1);
+        if (line.size() > 1 && line.front() == '[' && line.back() == ']') {
+            section = Lower(line.substr(1, line.size() - 2));
+            sections[section];
+        } else if (const size_t eq = line.find('='); eq != std::string::npos) {
+            sections[section][Lower(line.substr(0, eq))] = line.substr(eq + 1);
+        }
+    }
+    return sections;
+}
+
+} // namespace
+
+// Random lists of items, their sections and keys moved in every mode, against
+// a plain renaming of the names read.
+TEST(SettingsFile, EveryModeMovesItemsAsAPlainRenamingDoes)
+{
+    TempDir dir;
+    const std::string path = dir.file("random.ini");
+    std::mt19937 random(118);
+    const auto chance = [&random](int in) { return int(random() % unsigned(in)) == 0; };
+    for (int trial = 0; trial < 200; ++trial) {
+        SCOPED_TRACE(trial);
+        std::string text = "[Other]\r\nRec_#1=kept\r\n[Rec_#x]\r\nId=kept\r\n";
+        std::string list = "[L]\r\nQ_#1=kept\r\n";
+        for (int n = 0; n < 10; ++n) {
+            if (chance(3))
+                continue;
+            text += std::string(chance(2) ? "[Rec_#" : "[rec_#") + std::to_string(n) + "]\r\n";
+            for (int k = 0, keys = int(random() % 3) + 1; k < keys; ++k)
+                text += "K" + std::to_string(k) + "=" + std::to_string(n) + "\r\n";
+            for (const char* field : {"", "_x", "Note"})
+                if (chance(2))
+                    list += (chance(4) ? "p_#" : "P_#") + std::to_string(n) + field + "=" +
+                            std::to_string(n) + "\r\n";
+        }
+        text += list;
+        std::vector<int> readAs(random() % 9);
+        for (int& number : readAs)
+            number = int(random() % 13) - 1;
+        // What a plain renaming gives.
+        std::map<int, int> places;
+        for (size_t i = 0; i < readAs.size(); ++i)
+            if (readAs[i] >= 0)
+                places.try_emplace(readAs[i], int(i));
+        SectionMap expected;
+        for (const auto& [name, keys] : PlainRead(text)) {
+            if (name.rfind("rec_#", 0) == 0 && name != "rec_#x") {
+                const auto place = places.find(std::stoi(name.substr(5)));
+                if (place != places.end())
+                    expected["rec_#" + std::to_string(place->second)] = keys;
+                continue;
+            }
+            for (const auto& [key, value] : keys) {
+                size_t digits = 0;
+                if (name == "l" && key.rfind("p_#", 0) == 0) {
+                    const int n = std::stoi(key.substr(3), &digits);
+                    if (const auto place = places.find(n); place != places.end())
+                        expected[name]["p_#" + std::to_string(place->second) + key.substr(3 + digits)] =
+                            value;
+                    continue;
+                }
+                expected[name][key] = value;
+            }
+        }
+        for (const int mode : {0, 1, CSettingsFile::kDocumentMode, CSettingsFile::kStoreDocumentMode}) {
+            SCOPED_TRACE(mode);
+            WriteAll(path, text);
+            {
+                CSettingsFile settings(path, mode);
+                ASSERT_EQ(settings.Load(), 1);
+                settings.MoveSectionsWithItems("Rec_#", readAs);
+                settings.MoveKeysWithItems("L", "P_#", readAs);
+                ASSERT_EQ(settings.Save(), 1);
+            }
+            EXPECT_EQ(PlainRead(ReadAll(path)), expected) << text;
+        }
+    }
 }

@@ -431,7 +431,14 @@ TEST(CadDrawingFile, DamagedFilesGiveTheMessageAndNeverCrash)
         {"truncated after the body", good.substr(0, good.size() - 60), true},
         {"picture placed far out", farPicture, false},
         {"empty", "", false},
+        {"its kind alone", "mk1V", false},
+        {"its kind and a byte", "mk1V0", false},
+        {"an empty zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'), false},
     };
+    // A drawing opens whole or not at all: what is told of damage says that
+    // nothing was read.
+    const std::string nothingRead =
+        "The file '" + dir.file("bad.mk1") + "' is damaged: nothing of it could be read.";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages.messages.clear();
@@ -439,9 +446,9 @@ TEST(CadDrawingFile, DamagedFilesGiveTheMessageAndNeverCrash)
         CCadDrawing bad;
         EXPECT_EQ(bad.OpenFile(dir.file("bad.mk1"), true, 0), c.opens);
         if (!c.opens) {
-            ASSERT_FALSE(messages.messages.empty());
+            ASSERT_EQ(messages.messages.size(), 1u);
             const std::string& text = messages.messages.back().text;
-            EXPECT_TRUE(text.find("damaged") != std::string::npos || text == "Unknown file format") << text;
+            EXPECT_TRUE(text == nothingRead || text == "Unknown file format") << text;
         }
     }
     // A broken zip archive: the damaged message, nothing read.

@@ -1,4 +1,5 @@
 // A document file is told by what it holds, not by its name.
+#include "common/LargeFiles.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -129,6 +131,37 @@ TEST(DocumentKind, DxfFilesAreToldByTheirFirstSection)
         WriteAll(path, c.bytes);
         EXPECT_EQ(SniffDocumentKind(path), c.kind) << c.name;
     }
+}
+
+// A sniff reads no further than where a DXF file's first section may
+// start, however long the line it is in (a file of 3 GiB of zeros, with a
+// comment first or none); and while an open lives, a file is sniffed once,
+// under any of its names.
+TEST(DocumentKind, TheSniffReadsItsBoundOnceAnOpen)
+{
+    TempDir dir;
+    constexpr uint64_t kHuge = uint64_t(3) << 30;
+    constexpr uint64_t kBound = uint64_t(2) << 20;
+    for (const char* head : {"", "999\r\nmade by hand\r\n0\r\n"}) {
+        SCOPED_TRACE(head);
+        const std::string path = dir.file("huge.dxf");
+        WriteSparseFile(path, kHuge);
+        {
+            std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+            file << head;
+        }
+        const uint64_t before = BytesReadSoFar();
+        EXPECT_EQ(SniffDocumentKind(path), Kind::unknown);
+        EXPECT_LT(BytesReadSoFar() - before, kBound);
+    }
+    const std::string path = dir.file("huge.dxf"), link = dir.file("again.dxf");
+    std::filesystem::create_symlink(path, link);
+    CSniffOnce once;
+    EXPECT_EQ(DocumentKindToOpen(path), Kind::dxf);
+    const uint64_t sniffed = BytesReadSoFar();
+    EXPECT_EQ(DocumentKindToOpen(link), Kind::dxf);
+    // No more than the count itself takes to read.
+    EXPECT_LT(BytesReadSoFar() - sniffed, 1024u);
 }
 
 // A file that shows no kind (empty, damaged, another program's, missing)

@@ -241,6 +241,7 @@ TEST(DxfAttribute, AttributesBeyondTheCoordinateLimitAreLeftOutAndTold)
         DxfGroups drawing; // more entities
         size_t kept;       // attributes, templates included
         size_t beyond;
+        const char* kind = "ATTRIB"; // of what was beyond
     } cases[] = {
         {"near", attdef(near), attrib(near), {}, 2, 0},
         {"value far out", attdef(near), attrib({{10, "1e308"}, {20, "1e308"}, {40, "1"}}), {}, 1, 1},
@@ -264,12 +265,24 @@ TEST(DxfAttribute, AttributesBeyondTheCoordinateLimitAreLeftOutAndTold)
          {},
          2,
          0},
-        {"template far out", attdef({{10, "-1e308"}, {20, "0"}, {40, "1"}}), attrib(near), {}, 1, 1},
-        {"template of a huge height", attdef({{10, "0"}, {20, "0"}, {40, "1e300"}}), attrib(near), {}, 1, 1},
+        {"template far out",
+         attdef({{10, "-1e308"}, {20, "0"}, {40, "1"}}),
+         attrib(near),
+         {},
+         1,
+         1,
+         "ATTDEF"},
+        {"template of a huge height",
+         attdef({{10, "0"}, {20, "0"}, {40, "1e300"}}),
+         attrib(near),
+         {},
+         1,
+         1,
+         "ATTDEF"},
         {"attribute of the drawing far out", attdef(near), attrib(near),
-         attdef({{10, "1e308"}, {20, "1e308"}, {40, "1"}}), 2, 1},
+         attdef({{10, "1e308"}, {20, "1e308"}, {40, "1"}}), 2, 1, "ATTDEF"},
         {"attribute of the drawing of a huge height", attdef(near), attrib(near),
-         attdef({{10, "0"}, {20, "0"}, {40, "1e300"}}), 2, 1},
+         attdef({{10, "0"}, {20, "0"}, {40, "1e300"}}), 2, 1, "ATTDEF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,7 +315,9 @@ TEST(DxfAttribute, AttributesBeyondTheCoordinateLimitAreLeftOutAndTold)
             EXPECT_LE(std::fabs(v), 1e3);
         ASSERT_EQ(messages.messages.size(), c.beyond ? 1u : 0u);
         if (c.beyond) {
-            EXPECT_NE(messages.messages[0].text.find(":\n1 beyond the coordinate limit"), std::string::npos)
+            EXPECT_NE(messages.messages[0].text.find(std::string(":\n1 ") + c.kind +
+                                                     " beyond the coordinate limit"),
+                      std::string::npos)
                 << messages.messages[0].text;
         }
 

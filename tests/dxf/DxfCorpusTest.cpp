@@ -189,7 +189,10 @@ std::string Differences(const DxfStore& store, const DxfImportLeftOut& imported,
         else
             unaccounted += count - accounted;
     }
-    const size_t toldOfAll = imported.hiddenLayer + imported.beyondLimit + imported.emptyBlockInserts +
+    size_t beyondLimit = 0;
+    for (const auto& [kind, count] : imported.beyondLimit)
+        beyondLimit += count;
+    const size_t toldOfAll = imported.hiddenLayer + beyondLimit + imported.emptyBlockInserts +
                              read.scaledToNothing + read.refusedBlockEntities;
     if (unaccounted != toldOfAll)
         out << " " << unaccounted << " neither kept nor told by kind, " << toldOfAll << " told of all kinds;";

@@ -1,6 +1,7 @@
 #include "DxfTestSupport.h"
 
 #include "common/ImageCanvas.h"
+#include "common/LargeFiles.h"
 #include "common/MessageRecorder.h"
 #include "common/TempDir.h"
 #include "core/StringTable.h"
@@ -393,14 +394,44 @@ TEST(DxfImport, ADrawingOpensADxfFileAndKeepsItsContentWhenItCannot)
     EXPECT_GT(drawing.GetCurves()->CountValid(), 10);
     EXPECT_GT(drawing.m_rcView.Width(), 100.0);
 
-    MessageRecorder messages;
     CDDKCurves* before = drawing.GetCurves();
-    std::string missing = dir.file("missing.dxf");
-    EXPECT_FALSE(drawing.ImportDxf(missing, true));
-    EXPECT_EQ(missing, dir.file("missing.dxf"));
-    EXPECT_EQ(drawing.GetCurves(), before);
-    ASSERT_EQ(messages.messages.size(), 2u);
-    EXPECT_EQ(messages.messages[1].text, "Error while loading the DXF file!");
+    // Each file that gives no drawing says why, once, and keeps the drawing.
+    const std::string binary = std::string("AutoCAD Binary DXF\r\n\x1a", 22) + std::string("\0SECTION", 9);
+    const struct {
+        const char* name;
+        std::string bytes; // empty, and no size: no such file
+        uint64_t size;
+        std::string told; // %s: the path
+    } cases[] = {
+        {"missing.dxf", "", 0, "Impossible to open file %s"},
+        {"empty.dxf", "", 1, "The file '%s' is empty: it holds no drawing."},
+        {"binary.dxf", binary, 0,
+         "The file '%s' is a binary DXF file, which this program does not read. Save it from its program as "
+         "an "
+         "ASCII (text) DXF file."},
+        {"picture.dxf", "\x89PNG\r\n\x1a\n", 0,
+         "The file '%s' is not a DXF file: it holds no section of one."},
+        {"line of 3 GiB.dxf", "", uint64_t(3) << 30,
+         "The file '%s' is not a DXF file: a line of it runs on past 1048576 bytes."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string named = dir.file(c.name);
+        if (c.size > 1)
+            WriteSparseFile(named, c.size);
+        else if (c.size == 1 || !c.bytes.empty())
+            WriteAll(named, c.bytes);
+        MessageRecorder messages;
+        const uint64_t read = BytesReadSoFar();
+        EXPECT_FALSE(drawing.ImportDxf(named, true));
+        EXPECT_LT(BytesReadSoFar() - read, uint64_t(2) << 20);
+        EXPECT_EQ(named, dir.file(c.name));
+        EXPECT_EQ(drawing.GetCurves(), before);
+        std::string told = c.told;
+        told.replace(told.find("%s"), 2, named);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text.substr(0, told.size()), told);
+    }
 }
 
 namespace {
@@ -465,10 +496,12 @@ TEST(DxfImport, EntitiesBeyondTheCoordinateLimitAreLeftOutAndTold)
     EXPECT_EQ(opened.reopened, kept);
     EXPECT_LE(opened.printArea.right, 4.0 + 1e-9);
     ASSERT_EQ(opened.messages.size(), 1u);
-    EXPECT_NE(
-        opened.messages[0].find("far.dxf', as this drawing cannot hold them:\n3 beyond the coordinate limit"),
-        std::string::npos)
-        << opened.messages[0];
+    // Each kind left out is named.
+    std::string told = "far.dxf', as this drawing cannot hold them:";
+    for (const char* kind : {"CIRCLE", "LINE", "TEXT"})
+        told += std::string("\n1 ") + kind +
+                " beyond the coordinate limit of a drawing, or whose geometry cannot be built";
+    EXPECT_NE(opened.messages[0].find(told), std::string::npos) << opened.messages[0];
 }
 
 namespace {
@@ -647,17 +680,18 @@ TEST(DxfImport, WhatAnImportLeavesOutIsToldByKind)
     ASSERT_TRUE(DxfReadIntoList(path, list, {}));
     EXPECT_EQ(KindCounts(list), (std::map<int, int>{{ELEM_LINE, 1}, {ELEM_BLOCK_INSERT, 1}}));
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text, "Left out of the file '" + path +
-                                             "', as this drawing cannot hold them:\n"
-                                             "1 HATCH: a kind this program does not read\n"
-                                             "2 RAY: a kind this program does not read\n"
-                                             "1 XLINE: a kind this program does not read\n"
-                                             "1 LINE that could not be made\n"
-                                             "2 INSERT scaled to nothing\n"
-                                             "1 INSERT of a block that holds nothing this drawing can keep\n"
-                                             "1 on a layer that is off or frozen\n"
-                                             "1 beyond the coordinate limit of a drawing, or whose geometry "
-                                             "cannot be built");
+    EXPECT_EQ(messages.messages[0].text,
+              "Left out of the file '" + path +
+                  "', as this drawing cannot hold them:\n"
+                  "1 HATCH: a kind this program does not read\n"
+                  "2 RAY: a kind this program does not read\n"
+                  "1 XLINE: a kind this program does not read\n"
+                  "1 LINE that could not be made\n"
+                  "2 INSERT scaled to nothing\n"
+                  "1 INSERT of a block that holds nothing this drawing can keep\n"
+                  "1 on a layer that is off or frozen\n"
+                  "1 LINE beyond the coordinate limit of a drawing, or whose geometry "
+                  "cannot be built");
 }
 
 // A dimension placed by its user at a text point beyond the limit (ezdxf's
@@ -755,17 +789,17 @@ TEST(DxfImport, WhatTheImportKeepsTheDrawingFileTakesBack)
         DxfGroups entity;
         int kind;
         bool kept;
-        bool told = !kept;
+        const char* told = nullptr; // the kind told left out
     } cases[] = {
         {"insert scaled to the limit", insert("0", "1e12"), ELEM_BLOCK_INSERT, true},
-        {"insert scaled past the limit", insert("0", "1.000001e12"), ELEM_BLOCK_INSERT, false},
+        {"insert scaled past the limit", insert("0", "1.000001e12"), ELEM_BLOCK_INSERT, false, "INSERT"},
         {"insert reaching the limit", insert("999999999999", "1"), ELEM_BLOCK_INSERT, true},
-        {"insert reaching past the limit", insert("999999999999.5", "1"), ELEM_BLOCK_INSERT, false},
-        {"insert of a block that scales past", insert("0", "1", "C"), ELEM_BLOCK_INSERT, false},
+        {"insert reaching past the limit", insert("999999999999.5", "1"), ELEM_BLOCK_INSERT, false, "INSERT"},
+        {"insert of a block that scales past", insert("0", "1", "C"), ELEM_BLOCK_INSERT, false, "INSERT"},
         {"insert whose attribute lies beyond the limit in its block", attributed, ELEM_BLOCK_INSERT, true,
-         true},
+         "ATTRIB"},
         {"dimension well inside", dimension("1e11", "-1e11"), 17, true},
-        {"dimension whose lines pass the limit", dimension("1e12", "-1e12"), 17, false},
+        {"dimension whose lines pass the limit", dimension("1e12", "-1e12"), 17, false, "DIMENSION"},
         {"circle touching the limit", {{0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "1e12"}}, ELEM_CIRCLE, true},
         {"ellipse arc of far parameters", farParameters, ELEM_ELLIPTICAL_ARC, true},
     };
@@ -779,7 +813,8 @@ TEST(DxfImport, WhatTheImportKeepsTheDrawingFileTakesBack)
         EXPECT_EQ(opened.reopened, opened.imported);
         ASSERT_EQ(opened.messages.size(), c.told ? 1u : 0u);
         if (c.told) {
-            EXPECT_NE(opened.messages[0].find(":\n1 beyond the coordinate limit"), std::string::npos)
+            EXPECT_NE(opened.messages[0].find(std::string(":\n1 ") + c.told + " beyond the coordinate limit"),
+                      std::string::npos)
                 << opened.messages[0];
         }
     }
@@ -797,8 +832,10 @@ TEST(DxfImport, WhatAFileImportsComesBackFromTheDrawingFile)
         const char* told;
     } cases[] = {
         {"every_kind.dxf", {}, ":\n2 on a layer that is off or frozen"},
-        {"insert_scale_1e15.dxf", {{ELEM_LINE, 1}, {ELEM_PRINT_AREA, 1}}, ":\n1 beyond the coordinate limit"},
-        {"coords_1e308.dxf", {{ELEM_PRINT_AREA, 1}}, ":\n6 beyond the coordinate limit"},
+        {"insert_scale_1e15.dxf",
+         {{ELEM_LINE, 1}, {ELEM_PRINT_AREA, 1}},
+         ":\n1 INSERT beyond the coordinate limit"},
+        {"coords_1e308.dxf", {{ELEM_PRINT_AREA, 1}}, ":\n1 ARC beyond the coordinate limit"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

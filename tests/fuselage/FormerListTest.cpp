@@ -171,7 +171,8 @@ TEST(FormerList, IdsCopiesAndTheSettingsSections)
     MessageRecorder messages;
     back.Load(settings);
     EXPECT_EQ(back.GetCount(), 4);
-    EXPECT_EQ(messages.messages.size(), 1u);
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[1].text, "Former #4 had the Id 5 of an earlier Former: it now has the Id 6.");
 }
 
 TEST(FormerList, RangesAndBlocks)

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 void FillSpar(CSpar& s)
@@ -269,16 +271,26 @@ TEST(HoleRecord, KeysOfEachTypeAndTheHolesThatHaveNoRegion)
     back.Save(again, "Ordinata_#0", "CustomAlleggs");
     EXPECT_EQ(ReadAll(path), ReadAll(dir.file("again.ini")));
 
-    // Every key a hole writes counts as one of its fields: with the holes
-    // deleted, none is left, and a key of the user's under a hole stays.
+    // A hole's keys go with it, a key of the user's among them: with the
+    // first hole deleted, the second's keys are the first's; with every hole
+    // deleted, none is left.
     WriteAll(path, ReadAll(path) + "CustomAlleggs_#1Note=mine\r\n");
-    CSettingsFile emptied(path, CSettingsFile::kDocumentMode);
-    ASSERT_EQ(emptied.Load(), 1);
-    CLighteningHoleList none;
-    none.Save(emptied, "Ordinata_#0", "CustomAlleggs");
-    ASSERT_EQ(emptied.Save(), 1);
-    EXPECT_EQ(SectionKeys(path, "Ordinata_#0"),
-              (std::vector<std::string>{"CustomAlleggs_NumItems", "CustomAlleggs_#1Note"}));
+    for (const bool all : {false, true}) {
+        CSettingsFile edited(path, CSettingsFile::kDocumentMode);
+        ASSERT_EQ(edited.Load(), 1);
+        CLighteningHoleList kept;
+        kept.Load(edited, "Ordinata_#0", "CustomAlleggs");
+        kept.erase(kept.begin(), all ? kept.end() : kept.begin() + 1);
+        kept.Save(edited, "Ordinata_#0", "CustomAlleggs");
+        ASSERT_EQ(edited.Save(), 1);
+        keys = SectionKeys(path, "Ordinata_#0");
+        EXPECT_EQ(std::count_if(keys.begin(), keys.end(),
+                                [](const std::string& key) { return key.find("CustomAlleggs_#1") == 0; }),
+                  0);
+        EXPECT_EQ(keys.size(), all ? 1u : 10u);
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), "CustomAlleggs_#0Note"), all ? 0 : 1);
+        EXPECT_EQ(settings.GetInt("Ordinata_#0", "CustomAlleggs_#0TipoGeom", -1), all ? -1 : HOLE_ELLIPSE);
+    }
 }
 
 TEST(NormCurveRecord, KeysUnderTheNameAndOnlyNormalisedValues)

@@ -224,7 +224,8 @@ TEST(ProjectStoredItems, AListLongerThanTheProgramKeepsReadsItsFirstItemsAndTell
             settings.WriteInt(prefix + std::to_string(i), "Id", i == 1 ? 1 : i + 1);
         MessageRecorder messages;
         EXPECT_EQ(load(settings), most);
-        ASSERT_EQ(messages.messages.size(), 1u);
+        // The formers also tell the Id they gave.
+        ASSERT_EQ(messages.messages.size(), list == "Ordinate" ? 2u : 1u);
         EXPECT_NE(messages.messages[0].text.find(
                       FormatC("[%s] Num=%i: the first %i were read and the other 2 left out", list.c_str(),
                               most + 2, most)),

@@ -357,17 +357,21 @@ TEST(CanopySlot, RecordsKeepANewSlotsValuesForMissingKeys)
     back.Save(second);
     EXPECT_EQ(ReadAll(dir.file("a.ini")), ReadAll(dir.file("b.ini")));
 
+    // A section that holds nothing makes no slot, and is told.
     WriteAll(dir.file("c.ini"),
-             "[CanopySlots]\r\nNum=2\r\n[CanopySlot_#0]\r\n[CanopySlot_#1]\r\nRaggioRearMM=3\r\n");
+             "[CanopySlots]\r\nNum=1\r\n[CanopySlot_#0]\r\n[CanopySlot_#1]\r\nRaggioRearMM=3\r\n");
     CSettingsFile bare(dir.file("c.ini"), 1);
     bare.Load();
+    MessageRecorder messages;
     back.Load(bare);
-    ASSERT_EQ(back.GetCount(), 2);
+    ASSERT_EQ(back.GetCount(), 1);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text,
+              "[CanopySlot_#0]: a section that holds nothing makes no item, and a save leaves it out.");
     EXPECT_EQ(back.GetAt(0)->Nome, "");
     EXPECT_DOUBLE_EQ(back.GetAt(0)->AngleFront, kPi / 4);
-    EXPECT_DOUBLE_EQ(back.GetAt(0)->RaggioRearMM, 16);
-    EXPECT_DOUBLE_EQ(back.GetAt(1)->RaggioRearMM, 3);
-    EXPECT_DOUBLE_EQ(back.GetAt(1)->BorderSizeMM, 5);
+    EXPECT_DOUBLE_EQ(back.GetAt(0)->RaggioRearMM, 3);
+    EXPECT_DOUBLE_EQ(back.GetAt(0)->BorderSizeMM, 5);
     WriteAll(dir.file("d.ini"), "[Other]\r\nA=1\r\n");
     CSettingsFile none(dir.file("d.ini"), 1);
     none.Load();

@@ -452,33 +452,44 @@ TEST(ProjectWizard, ReopeningAndFinishingWithoutEditsLeavesTheFolderAsItWas)
 }
 
 // The shipped sample run through every page and finished with no edit, in
-// either unit: its folder keeps every byte but the drawing's save time.
+// either unit: its folder keeps every byte but the drawing's save time. So
+// does the sample as another program saved it, its spars' ends stored to
+// that program's roundings.
 TEST(ProjectWizard, TheSampleFinishedWithoutEditsKeepsItsFiles)
 {
-    for (int unit : {CUnitsDialog::unitMillimetres, CUnitsDialog::unitInches}) {
-        SCOPED_TRACE(unit == CUnitsDialog::unitInches ? "inches" : "millimetres");
-        UnitsScope units(unit);
-        WizardFolders folders;
-        MessageRecorder messages;
-        const std::filesystem::path folder =
-            std::filesystem::path(folders.projects.folder()) / "SampleFuselage";
-        std::filesystem::copy(TF_SAMPLE_PROJECT, folder, std::filesystem::copy_options::recursive);
-        const std::string settings = (folder / "Settings.ini").string(),
-                          drawing = (folder / "MainDraw.mk1").string();
-        const std::string settingsBefore = FileBytes(settings), drawingBefore = FileBytes(drawing);
-        {
-            CProgetto project("SampleFuselage");
-            std::memcpy(&project.m_pDrawing->m_tFixedSaveTime,
-                        drawingBefore.data() + drawingBefore.size() - 20, 4);
-            CProgettoSheet sheet(project);
-            sheet.InitDialog();
-            project.GoToPage(10);
-            ASSERT_EQ(sheet.GetActivePageIndex(), 10);
-            sheet.GetFinishButton()->click();
-            ASSERT_EQ(sheet.result(), CProgettoSheet::kFinished);
+    // The sample's settings with the other program's spars, kept with CR line ends.
+    std::string otherProgram;
+    for (char c : FileBytes(std::string(TF_TEST_DATA_DIR) + "/projects/stored_text/e_cr.ini"))
+        otherProgram += c == '\r' ? std::string("\r\n") : std::string(1, c);
+    ASSERT_FALSE(otherProgram.empty());
+    for (const bool shipped : {true, false})
+        for (int unit : {CUnitsDialog::unitMillimetres, CUnitsDialog::unitInches}) {
+            SCOPED_TRACE(unit == CUnitsDialog::unitInches ? "inches" : "millimetres");
+            SCOPED_TRACE(shipped ? "shipped" : "another program's");
+            UnitsScope units(unit);
+            WizardFolders folders;
+            MessageRecorder messages;
+            const std::filesystem::path folder =
+                std::filesystem::path(folders.projects.folder()) / "SampleFuselage";
+            std::filesystem::copy(TF_SAMPLE_PROJECT, folder, std::filesystem::copy_options::recursive);
+            const std::string settings = (folder / "Settings.ini").string(),
+                              drawing = (folder / "MainDraw.mk1").string();
+            if (!shipped)
+                WriteAll(settings, otherProgram);
+            const std::string settingsBefore = FileBytes(settings), drawingBefore = FileBytes(drawing);
+            {
+                CProgetto project("SampleFuselage");
+                std::memcpy(&project.m_pDrawing->m_tFixedSaveTime,
+                            drawingBefore.data() + drawingBefore.size() - 20, 4);
+                CProgettoSheet sheet(project);
+                sheet.InitDialog();
+                project.GoToPage(10);
+                ASSERT_EQ(sheet.GetActivePageIndex(), 10);
+                sheet.GetFinishButton()->click();
+                ASSERT_EQ(sheet.result(), CProgettoSheet::kFinished);
+            }
+            EXPECT_TRUE(FileBytes(settings) == settingsBefore);
+            EXPECT_TRUE(FileBytes(drawing) == drawingBefore);
+            EXPECT_TRUE(messages.messages.empty());
         }
-        EXPECT_TRUE(FileBytes(settings) == settingsBefore);
-        EXPECT_TRUE(FileBytes(drawing) == drawingBefore);
-        EXPECT_TRUE(messages.messages.empty());
-    }
 }

@@ -156,6 +156,45 @@ TEST(GkDxfFile, OverlongLinesAreReadWholeAndKeepTheGroupsInStep)
     EXPECT_EQ(NextString(binary.get()), "after");
 }
 
+// A line (or a binary string) that runs on past the longest a file holds
+// ends the read there, as the end of the file would, and is noted; the
+// longest line itself reads. A limit set on the stream ends it too.
+TEST(GkDxfFile, ALineWithoutEndStopsAtTheLongestLine)
+{
+    TempDir dir;
+    const std::string longest(GK_DXF_LONGEST_LINE, 'x'), longer(GK_DXF_LONGEST_LINE + 1, 'x');
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool crEnds;
+        bool read;
+    } cases[] = {
+        {"longest", AsciiDxf({{1, longest}, {8, "after"}}), false, true},
+        {"longest, CR alone ends", AsciiDxf({{1, longest}, {8, "after"}}), true, true},
+        {"longer", AsciiDxf({{1, longer}, {8, "after"}}), false, false},
+        {"longer, CR alone ends", AsciiDxf({{1, longer}, {8, "after"}}), true, false},
+        {"longer binary", BinaryDxf({{1, longer}, {8, "after"}}), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FilePtr file = OpenBytes(dir, c.bytes);
+        ASSERT_TRUE(file);
+        file->cr_ends_line = c.crEnds;
+        EXPECT_EQ(gk_dxf_read_code(file.get()), 1);
+        std::string value;
+        EXPECT_EQ(gk_dxf_read_string(file.get(), &value), c.read);
+        EXPECT_EQ(file->input.overlong(), !c.read);
+        EXPECT_EQ(gk_dxf_read_code(file.get()), c.read ? 8 : GK_DXF_EOF);
+    }
+    FilePtr limited = OpenBytes(dir, AsciiDxf({{0, "SECTION"}, {2, "ENTITIES"}}));
+    ASSERT_TRUE(limited);
+    limited->input.setLimit(12);
+    EXPECT_EQ(gk_dxf_read_code(limited.get()), 0);
+    EXPECT_EQ(NextString(limited.get()), "SECTION");
+    EXPECT_EQ(gk_dxf_read_code(limited.get()), GK_DXF_EOF);
+    EXPECT_FALSE(limited->input.overlong());
+}
+
 TEST(GkDxfFile, ReadsBinaryGroupsOfEveryKind)
 {
     TempDir dir;

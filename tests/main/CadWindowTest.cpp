@@ -171,6 +171,7 @@ TEST_F(CadWindow, AStoppedOrFailedDxfLoadLeavesNoWindowAndNoRecentEntry)
     WriteAll(junk, "\x01\x02 not a drawing exchange file");
     const std::string good = g_strDocumentsFolder + "good.dxf";
     std::filesystem::copy_file(kEveryKind, good);
+    const std::string notDxf = "The file '" + junk + "' is not a DXF file: it holds no section of one.";
     const struct {
         const char* name;
         std::string path;
@@ -179,7 +180,7 @@ TEST_F(CadWindow, AStoppedOrFailedDxfLoadLeavesNoWindowAndNoRecentEntry)
     } cases[] = {
         {"Esc", good, StoppingProgress::Stop::escKey, nullptr},
         {"stop button", good, StoppingProgress::Stop::stopButton, nullptr},
-        {"damaged file", junk, StoppingProgress::Stop::escKey, "Error while loading the DXF file!"},
+        {"damaged file", junk, StoppingProgress::Stop::escKey, notDxf.c_str()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kDxfNotAvailable = 64992;
-constexpr int kDxfLoadFailed = 62877;
 constexpr int kImportingDxf = 63915;
 constexpr int kDxfFilter = 62875;
 
@@ -92,10 +91,9 @@ bool CCadDrawing::ImportDxf(std::string& path, bool keepUnits, const CProgressCa
     fallback.progress = [&scope](int percent) { scope.Step(percent, 100); };
     fallback.cancel = [&scope] { return scope.IsCancelled(); };
     CWaitCursor wait;
-    if (!reader(path, *list, ownProgress ? fallback : callbacks)) {
-        AfxMessageBox(kDxfLoadFailed, MB_ICONERROR);
+    // The reader tells why it failed, or the user stopped it.
+    if (!reader(path, *list, ownProgress ? fallback : callbacks))
         return false;
-    }
 
     if (CElement* area = list->FindById(printArea))
         area->BuildPrintLayoutFrame(list.get(), nullptr);

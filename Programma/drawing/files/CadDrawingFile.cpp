@@ -30,7 +30,8 @@ namespace {
 
 constexpr int kUnknownFormat = 62981;
 constexpr int kCircularReference = 63824;
-constexpr int kDamagedFile = 64990;
+// Damage that leaves no drawing: a drawing opens whole or not at all.
+constexpr int kNothingRead = 65049; // "The file '%s' is damaged: nothing of it could be read."
 // What a zipped drawing may unpack to: its packed size times this ratio, at
 // least kMinUnpackedBytes and never more than the largest drawing. Drawings
 // pack a few times smaller, pale raster backgrounds a hundred times; an
@@ -94,7 +95,7 @@ std::string CCadDrawing::ReadFileMagic(CFile* file, const char* prefix, const ch
         return {};
     }
     if (got < 9) {
-        AfxMessageBox(FormatC(LoadString(kDamagedFile).c_str(), file->GetFilePath().c_str()), MB_ICONSTOP);
+        AfxMessageBox(FormatC(LoadString(kNothingRead).c_str(), file->GetFilePath().c_str()), MB_ICONSTOP);
         return {};
     }
     std::string version(magic + 3, strnlen(magic + 3, 6));
@@ -222,13 +223,13 @@ bool CCadDrawing::ReadArchive(std::vector<char> archive, const std::string& path
     // unpacking at its first impossible value.
     CZipEntryFile entry(std::move(archive), path);
     if (!entry.OpenEntry() || entry.GetStatedLength() > UnpackLimit(entry.GetPackedLength())) {
-        AfxMessageBox(FormatC(LoadString(kDamagedFile).c_str(), path.c_str()), MB_ICONSTOP);
+        AfxMessageBox(FormatC(LoadString(kNothingRead).c_str(), path.c_str()), MB_ICONSTOP);
         return false;
     }
     if (!ReadStream(&entry, elementFlag))
         return false;
     if (!entry.CheckRest()) {
-        AfxMessageBox(FormatC(LoadString(kDamagedFile).c_str(), path.c_str()), MB_ICONSTOP);
+        AfxMessageBox(FormatC(LoadString(kNothingRead).c_str(), path.c_str()), MB_ICONSTOP);
         return false;
     }
     return true;
@@ -253,6 +254,12 @@ bool CCadDrawing::ReadStream(CFile* file, int elementFlag)
         AdaptTolerancesTo(extents, true);
         if (CompareVersion(version, "V0.03") >= 0 && !m_fileHistory.Read(file))
             return false;
+        // Damage in the body leaves no drawing: it is told as nothing read.
+        struct SDropsPartRead {
+            CDDKCurves& list;
+            explicit SDropsPartRead(CDDKCurves& l) : list(l) { list.keepsPartRead = false; }
+            ~SDropsPartRead() { list.keepsPartRead = true; }
+        } dropsPartRead(*m_pCurves);
         result = m_settings.Read(file) && m_pCurves->Read(file, true, true, false, elementFlag) &&
                  ReadRasterSection(file);
         if (!result)
@@ -273,7 +280,7 @@ void CCadDrawing::ReportReadFailure(CFile* file, const CFileException& e)
 {
     if (e.m_cause == CFileException::endOfFile || e.m_cause == CFileException::invalidFile ||
         e.m_cause == CFileException::genericException)
-        AfxMessageBox(FormatC(LoadString(kDamagedFile).c_str(), file->GetFilePath().c_str()), MB_ICONSTOP);
+        AfxMessageBox(FormatC(LoadString(kNothingRead).c_str(), file->GetFilePath().c_str()), MB_ICONSTOP);
     else
         ReportFileException(file->GetFilePath(), e);
 }

@@ -5,17 +5,22 @@
 
 #include <unzip.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
 constexpr uint32_t kMagicBytes = 4;
 // Comments a DXF file may open with before its first section, and how far
 // into the file they may reach: past them it is taken by its extension.
+// Nothing past that is read, however long the line it stands in.
 constexpr int kMostLeadingComments = 1000;
 constexpr int64_t kFarthestFirstSection = int64_t(1) << 20;
+constexpr int64_t kSniffedBytes = kFarthestFirstSection + 4096;
 // Enough of a code and of a value line to tell "SECTION" from longer words.
 constexpr size_t kKeptLineBytes = 16;
 
@@ -28,6 +33,15 @@ constexpr SKindExtension kExtensions[] = {
     {EDocumentKind::camDrawing, "mk2"},
     {EDocumentKind::dxf, "dxf"},
 };
+
+// The files sniffed while a CSniffOnce lives, by device and inode.
+struct SSniffedFile {
+    dev_t device;
+    ino_t inode;
+    EDocumentKind kind;
+};
+thread_local int t_sniffOnceDepth = 0;
+thread_local std::vector<SSniffedFile> t_sniffed;
 
 EDocumentKind KindOfMagic(const char* magic, size_t size)
 {
@@ -79,6 +93,7 @@ bool StartsAsDxf(const std::string& path)
     if (!file)
         return false;
     bool dxf = (file->mode & GK_DXF_BINARY) != 0;
+    file->input.setLimit(kSniffedBytes);
     file->cr_ends_line = true;
     file->code_keep = kKeptLineBytes;
     file->value_keep = kKeptLineBytes;
@@ -108,11 +123,21 @@ std::string LowerExtension(const std::string& path)
 
 } // namespace
 
-EDocumentKind SniffDocumentKind(const std::string& path)
+CSniffOnce::CSniffOnce()
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return EDocumentKind::unknown;
+    ++t_sniffOnceDepth;
+}
+
+CSniffOnce::~CSniffOnce()
+{
+    if (--t_sniffOnceDepth == 0)
+        t_sniffed.clear();
+}
+
+namespace {
+
+EDocumentKind SniffBytes(const std::string& path)
+{
     const std::string head = FileHead(path, kMagicBytes);
     if (head.size() >= 2 && head[0] == 'P' && head[1] == 'K') {
         const std::string entry = ZipEntryHead(path, kMagicBytes);
@@ -121,6 +146,23 @@ EDocumentKind SniffDocumentKind(const std::string& path)
     if (const EDocumentKind kind = KindOfMagic(head.data(), head.size()); kind != EDocumentKind::unknown)
         return kind;
     return StartsAsDxf(path) ? EDocumentKind::dxf : EDocumentKind::unknown;
+}
+
+} // namespace
+
+EDocumentKind SniffDocumentKind(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return EDocumentKind::unknown;
+    if (t_sniffOnceDepth == 0)
+        return SniffBytes(path);
+    for (const SSniffedFile& file : t_sniffed)
+        if (file.device == st.st_dev && file.inode == st.st_ino)
+            return file.kind;
+    const EDocumentKind kind = SniffBytes(path);
+    t_sniffed.push_back({st.st_dev, st.st_ino, kind});
+    return kind;
 }
 
 EDocumentKind DocumentKindOfExtension(const std::string& path)

@@ -12,6 +12,18 @@ enum class EDocumentKind { unknown, drawing, camDrawing, dxf };
 // (empty, damaged, unreadable, or another kind of file).
 EDocumentKind SniffDocumentKind(const std::string& path);
 
+// While one lives, a file's bytes are looked at once: each later sniff of
+// that file (under any of its names) answers what the first found. An open
+// asks for the kind to choose its window, and again to read the file.
+class CSniffOnce
+{
+public:
+    CSniffOnce();
+    ~CSniffOnce();
+    CSniffOnce(const CSniffOnce&) = delete;
+    CSniffOnce& operator=(const CSniffOnce&) = delete;
+};
+
 // The kind the file's extension names (".mk1", ".mk2", ".dxf", any case).
 EDocumentKind DocumentKindOfExtension(const std::string& path);
 

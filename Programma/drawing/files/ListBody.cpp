@@ -23,13 +23,16 @@
 
 namespace {
 
-constexpr int kDamagedFileMessage = 64990;
+constexpr int kDamagedFileMessage = 64990; // "... only the part before the damage could be read."
+constexpr int kNothingReadMessage = 65049; // "... nothing of it could be read."
 
 void ReportDamaged(const CDDKCurves& list, CFile* file)
 {
     if (list.reportsDamage)
-        AfxMessageBox(FormatC(LoadString(kDamagedFileMessage).c_str(), file->GetFilePath().c_str()),
-                      MB_ICONERROR);
+        AfxMessageBox(
+            FormatC(LoadString(list.keepsPartRead ? kDamagedFileMessage : kNothingReadMessage).c_str(),
+                    file->GetFilePath().c_str()),
+            MB_ICONERROR);
 }
 
 // The smallest element record: the header without attachment byte.

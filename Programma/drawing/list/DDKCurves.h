@@ -399,6 +399,9 @@ public:
     // Whether Read tells of damage itself: a stage list inside an element
     // record leaves it to the element's list, which stops there and tells.
     bool reportsDamage = true;
+    // Whether the reader of the file keeps what Read gave before damage
+    // stopped it; one that drops it has the damage told as nothing read.
+    bool keepsPartRead = true;
 
     // The body writer holds this while it walks the elements; removals wait
     // for it to end and hold the gate themselves while they remove.

@@ -370,7 +370,7 @@ void ImportInsertAttributes(DxfImportContext& c, CElement& insert, const CBlockD
             continue;
         }
         if (!dxf_attribute_within_limit(*a)) {
-            ++c.leftOut.beyondLimit;
+            ++c.leftOut.beyondLimit["ATTRIB"];
             continue;
         }
         const Attributes values = AttributesOf(c, own, 0);
@@ -386,7 +386,7 @@ void ImportInsertAttributes(DxfImportContext& c, CElement& insert, const CBlockD
         // must take back.
         if (!IsElementStorable(*e)) {
             list.RemoveLast();
-            ++c.leftOut.beyondLimit;
+            ++c.leftOut.beyondLimit["ATTRIB"];
             continue;
         }
         CAttributeData* made = e->GetAttributeData();
@@ -419,7 +419,7 @@ bool ImportInsertAt(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, 
         c.inserts.push_back(e);
     } else if (!IsElementStorable(*e)) {
         fill.RemoveLast();
-        ++c.leftOut.beyondLimit;
+        ++c.leftOut.beyondLimit["INSERT"];
     }
     return true;
 }
@@ -476,7 +476,7 @@ void ImportArrayCopies(DxfImportContext& c, CDDKCurves& fill, const Attributes& 
         DxfPoint3 place = d.insertion;
         Shift(place, offset);
         if (!dxf_point_within_limit(place))
-            ++c.leftOut.beyondLimit;
+            ++c.leftOut.beyondLimit["INSERT"];
         else if (!ImportInsertAt(c, fill, a, definition, d, offset))
             ++c.leftOut.unmade["INSERT"];
     }
@@ -673,7 +673,7 @@ void ImportMText(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, con
         any = true;
         if (!IsElementStorable(*e)) {
             fill.RemoveLast();
-            ++c.leftOut.beyondLimit;
+            ++c.leftOut.beyondLimit["MTEXT"];
         }
     }
     if (!any)
@@ -723,7 +723,7 @@ void ImportEntity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityView& en
         return;
     }
     if (!dxf_entity_within_limit(entity)) {
-        ++c.leftOut.beyondLimit;
+        ++c.leftOut.beyondLimit[dxf_store_type_name(h.type)];
         return;
     }
     const Attributes a = AttributesOf(c, h, byBlockColour);
@@ -745,7 +745,7 @@ void ImportEntity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityView& en
     } else if (!IsElementStorable(*e)) {
         // What the drawing's file would not take back is left out now.
         fill.RemoveLast();
-        ++c.leftOut.beyondLimit;
+        ++c.leftOut.beyondLimit[dxf_store_type_name(h.type)];
     }
 }
 
@@ -796,7 +796,7 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
     if (!unstorable.empty()) {
         const size_t removed =
             size_t(target.RemoveWhere([&](const CElement& e) { return unstorable.count(&e) > 0; }));
-        context.leftOut.beyondLimit += removed;
+        context.leftOut.beyondLimit["INSERT"] += removed;
         context.leftOut.kept["INSERT"] -= std::min(removed, context.leftOut.kept["INSERT"]);
     }
     if (leftOut)

@@ -27,8 +27,8 @@ class CTextStyleTable;
 // What an import left out, beside what the reader did (DxfReadLeftOut).
 struct DxfImportLeftOut {
     // A coordinate beyond the drawing's limit, or a record its file would
-    // not take back.
-    size_t beyondLimit = 0;
+    // not take back, by their DXF name.
+    std::map<std::string, size_t> beyondLimit;
     // On a layer that is off or frozen, outside anonymous blocks.
     size_t hiddenLayer = 0;
     // INSERTs of a block that holds nothing the import keeps.

@@ -41,8 +41,7 @@ void Line(std::string& out, int id, size_t count, const std::string& text = {})
 
 void DxfImportLeftOut::Add(const DxfImportLeftOut& other)
 {
-    for (auto [into, from] : {std::pair{&beyondLimit, other.beyondLimit},
-                              {&hiddenLayer, other.hiddenLayer},
+    for (auto [into, from] : {std::pair{&hiddenLayer, other.hiddenLayer},
                               {&emptyBlockInserts, other.emptyBlockInserts},
                               {&dimensionTextPoints, other.dimensionTextPoints},
                               {&arrayCopiesPastElements, other.arrayCopiesPastElements},
@@ -52,6 +51,8 @@ void DxfImportLeftOut::Add(const DxfImportLeftOut& other)
         *into = SaturatingAdd(*into, from);
     for (const auto& [kind, count] : other.unmade)
         unmade[kind] = SaturatingAdd(unmade[kind], count);
+    for (const auto& [kind, count] : other.beyondLimit)
+        beyondLimit[kind] = SaturatingAdd(beyondLimit[kind], count);
     for (const auto& [kind, count] : other.kept)
         kept[kind] = SaturatingAdd(kept[kind], count);
 }
@@ -59,11 +60,12 @@ void DxfImportLeftOut::Add(const DxfImportLeftOut& other)
 size_t DxfImportLeftOut::Total() const
 {
     size_t total = 0;
-    for (size_t count : {beyondLimit, hiddenLayer, emptyBlockInserts, dimensionTextPoints,
-                         arrayCopiesPastElements, arrayCopiesPastPieces, cutValues, replacedAttributeNumbers})
+    for (size_t count : {hiddenLayer, emptyBlockInserts, dimensionTextPoints, arrayCopiesPastElements,
+                         arrayCopiesPastPieces, cutValues, replacedAttributeNumbers})
         total = SaturatingAdd(total, count);
-    for (const auto& [kind, count] : unmade)
-        total = SaturatingAdd(total, count);
+    for (const auto& map : {&unmade, &beyondLimit})
+        for (const auto& [kind, count] : *map)
+            total = SaturatingAdd(total, count);
     return total;
 }
 
@@ -81,7 +83,8 @@ std::string dxf_left_out_lines(const DxfReadLeftOut& read, const DxfImportLeftOu
     Line(out, kEmptyBlock, imported.emptyBlockInserts);
     Line(out, kRefusedBlock, read.refusedBlockEntities);
     Line(out, kHiddenLayer, imported.hiddenLayer);
-    Line(out, kBeyondLimit, imported.beyondLimit);
+    for (const auto& [kind, count] : imported.beyondLimit)
+        Line(out, kBeyondLimit, count, kind);
     Line(out, kTextPoint, imported.dimensionTextPoints);
     Line(out, kArrayPastElements, imported.arrayCopiesPastElements,
          std::to_string(CInsertCopyBound::kMostElements));

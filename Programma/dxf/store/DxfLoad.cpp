@@ -13,6 +13,11 @@ namespace {
 
 constexpr int kCannotOpen = 63908;
 constexpr int kLineTypeMissing = 63910;
+constexpr int kLoadFailed = 62877; // "Error while loading the DXF file!"
+constexpr int kEmptyFile = 65045;  // "The file '%s' is empty: it holds no drawing."
+constexpr int kBinaryDxf = 65046; // "The file '%s' is a binary DXF file, which this program does not read..."
+constexpr int kNoSection = 65047; // "The file '%s' is not a DXF file: it holds no section of one."
+constexpr int kOverlongLine = 65048; // "The file '%s' is not a DXF file: a line of it runs on past %s bytes."
 
 // The steps of one load: the store, the file and the progress.
 struct Loader {
@@ -237,6 +242,29 @@ void ReadBlocks(Loader& loader)
     }
 }
 
+bool IsBinaryDxf(const char* path)
+{
+    GkDxfFile* file = gk_dxf_open(path, GK_DXF_READ);
+    const bool binary = file && (file->mode & GK_DXF_BINARY);
+    gk_dxf_close(file);
+    return binary;
+}
+
+// Why a file that opened gave no drawing, in the user's words.
+void TellWhyNothingWasRead(const char* path, int64_t length, bool overlong)
+{
+    std::string text;
+    if (overlong)
+        text = FormatC(LoadString(kOverlongLine).c_str(), path, std::to_string(GK_DXF_LONGEST_LINE).c_str());
+    else if (length == 0)
+        text = FormatC(LoadString(kEmptyFile).c_str(), path);
+    else if (IsBinaryDxf(path))
+        text = FormatC(LoadString(kBinaryDxf).c_str(), path);
+    else
+        text = FormatC(LoadString(kNoSection).c_str(), path);
+    AfxMessageBox(text, MB_ICONERROR);
+}
+
 } // namespace
 
 int dxf_load(DxfHandle handle, uint32_t blockId, const char* path, const CProgressCallbacks& callbacks)
@@ -278,9 +306,21 @@ int dxf_load(DxfHandle handle, uint32_t blockId, const char* path, const CProgre
             break;
         }
     }
+    // A line without end is no part of a drawing: nothing of such a file is
+    // taken, wherever it stands.
+    const bool overlong = file->input->input.overlong();
+    const int64_t length = file->fileLength;
     const bool closed = dxf_file_close(file);
-    if (!ok || !sawSection)
+    if (!ok || (loader.cancelled && !sawSection))
         return 0;
+    if (!sawSection || overlong) {
+        TellWhyNothingWasRead(path, length, overlong);
+        return 0;
+    }
+    if (!closed) {
+        AfxMessageBox(kLoadFailed, MB_ICONERROR);
+        return 0;
+    }
     loader.progress.Finish();
-    return closed ? 1 : 0;
+    return 1;
 }

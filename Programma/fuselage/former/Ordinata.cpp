@@ -108,6 +108,7 @@ COrdinata& COrdinata::CopyFrom(const COrdinata& o)
     m_bSubdivided = o.m_bSubdivided;
     m_nSourceIndex = o.m_nSourceIndex;
     Id = o.Id;
+    m_nReadNumber = o.m_nReadNumber;
     return *this;
 }
 

@@ -347,6 +347,9 @@ public:
     int32_t m_bSubdivided = 0;
     int32_t m_nSourceIndex = -1;
     int32_t Id = -1;
+    // The number of the section it was read from, -1 for one made since:
+    // a save moves that section to the record's place (ReadNumbers.h).
+    int m_nReadNumber = -1;
 
 private:
     CFormerComputed& MakeComputed();

@@ -2,14 +2,24 @@
 // the block builders.
 #include "fuselage/former/OrdinataList.h"
 
+#include "core/MessageService.h"
 #include "core/NextRecordId.h"
+#include "core/NumberFormat.h"
 #include "core/SettingsFile.h"
 #include "core/StoredCount.h"
+#include "core/StringTable.h"
+#include "fuselage/common/ReadNumbers.h"
 #include "fuselage/former/FormerHost.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
+
+namespace {
+
+constexpr int kFormerIdRepeated = 65042; // "Former #%i had the Id %i of an earlier Former: ..."
+
+} // namespace
 
 void COrdinataList::CopyFrom(const COrdinataList& source)
 {
@@ -26,13 +36,15 @@ void COrdinataList::CopyFrom(const COrdinataList& source)
 void COrdinataList::Load(CSettingsFile& settings)
 {
     clear();
-    const std::vector<int> stored = ReadStoredItems(
-        settings, "Ordinate", "Num", settings.NumberedSections(COrdinata::kSectionPrefix), kMostStored);
+    const std::vector<int> stored =
+        ReadStoredItems(settings, "Ordinate", "Num",
+                        StoredSectionsWithKeys(settings, COrdinata::kSectionPrefix), kMostStored);
     reserve(stored.size());
     // Each former reads its Id: none is given while the list grows.
     for (int i : stored) {
         push_back(std::make_unique<COrdinata>());
         back()->Load(settings, i);
+        back()->m_nReadNumber = i;
     }
     MakeIdsUnique();
 }
@@ -41,21 +53,26 @@ void COrdinataList::MakeIdsUnique()
 {
     // The first former with an Id keeps it: spars name formers by Id.
     std::set<int> seen;
-    std::vector<COrdinata*> repeated;
-    for (const auto& former : *this)
-        if (!seen.insert(former->Id).second)
-            repeated.push_back(former.get());
+    std::vector<int> repeated;
+    for (int i = 0; i < GetCount(); ++i)
+        if (!seen.insert(GetAt(i)->Id).second)
+            repeated.push_back(i);
     if (repeated.empty())
         return;
     // The ids NextId would give one after the other.
     CFreeRecordIds ids(std::vector<int>(seen.begin(), seen.end()), INT_MAX);
-    for (COrdinata* former : repeated)
-        former->Id = ids.Next();
+    for (int i : repeated) {
+        COrdinata& former = *GetAt(i);
+        const int old = former.Id;
+        former.Id = ids.Next();
+        AfxMessageBox(FormatC(LoadString(kFormerIdRepeated).c_str(), i + 1, old, former.Id), MB_ICONWARNING);
+    }
 }
 
 void COrdinataList::Save(CSettingsFile& settings)
 {
     settings.WriteInt("Ordinate", "Num", GetCount());
+    settings.MoveSectionsWithItems(COrdinata::kSectionPrefix, ReadNumbers(*this));
     for (int i = 0; i < GetCount(); ++i)
         GetAt(i)->Save(settings, i);
     settings.RemoveStaleSections(COrdinata::kSectionPrefix, GetCount());
@@ -87,6 +104,7 @@ int COrdinataList::InsertCopy(int index, const COrdinata& source)
     auto former = std::make_unique<COrdinata>();
     former->CopyFrom(source);
     former->Id = NextId();
+    former->m_nReadNumber = -1;
     index = std::clamp(index, 0, GetCount());
     insert(begin() + index, std::move(former));
     return index;

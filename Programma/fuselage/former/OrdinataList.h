@@ -30,9 +30,10 @@ public:
     static constexpr int kMostStored = 2 * kMostCreated;
 
     // Section "Ordinate", key "Num", then one section per former: the
-    // sections there are read, whatever the count says, the first
-    // kMostStored of a longer list; Ids that repeat in the file are made
-    // unique.
+    // sections there that hold a key are read, whatever the count says, the
+    // first kMostStored of a longer list; Ids that repeat in the file are
+    // made unique, and told. Saving, each former's section goes with it to
+    // its place (ReadNumbers.h).
     void Load(CSettingsFile& settings);
     void Save(CSettingsFile& settings);
     int GetMaxId() const;

@@ -42,6 +42,14 @@ double CSpar::InterpolateAlongSpar(double length, double distance, double start,
 
 int CSpar::Compute(CFormerHost& /*project*/, COrdinataList& formers)
 {
+    const int result = PlaceOnFormers(formers);
+    if (m_pOpened && !m_pFirstComputed)
+        m_pFirstComputed = StoredCopy();
+    return result;
+}
+
+int CSpar::PlaceOnFormers(COrdinataList& formers)
+{
     m_Sections.RemoveAll();
     if (TipoPosizionamento == SPAR_LEFT_Y_STRAIGHT || TipoPosizionamento == SPAR_RIGHT_Y_STRAIGHT) {
         INTERPOLA_DRITTO_SIDE = 1;

@@ -1,8 +1,9 @@
-// Spars as a project's file holds them: the formers they name by Id, and
-// their own Ids.
+// Spars as a project's file holds them: the formers they name by Id, their
+// own Ids, and the values they were opened with.
 #include "core/MessageService.h"
 #include "core/NextRecordId.h"
 #include "core/NumberFormat.h"
+#include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "fuselage/former/OrdinataList.h"
 #include "fuselage/parts/SparList.h"
@@ -63,5 +64,37 @@ void CSparList::MakeIdsUnique()
         spar.SetId(ids.Next());
         AfxMessageBox(FormatC(LoadString(kIdRepeated).c_str(), i + 1, spar.Nome.c_str(), old, spar.GetId()),
                       MB_ICONWARNING);
+    }
+}
+
+void CSparList::KeepOpenedValues()
+{
+    for (const auto& spar : *this) {
+        spar->m_pOpened = spar->StoredCopy();
+        spar->m_pFirstComputed.reset();
+    }
+}
+
+void CSparList::ForgetOpenedValuesNotComputed()
+{
+    for (const auto& spar : *this)
+        if (!spar->m_pFirstComputed)
+            spar->m_pOpened.reset();
+}
+
+void CSparList::TakeOpenedWhereRecomputed(COrdinataList& formers)
+{
+    const auto resolved = [&formers](const CSpar& spar) {
+        std::shared_ptr<CSpar> copy = spar.StoredCopy();
+        copy->GetFormerIndexRange(formers);
+        return copy;
+    };
+    for (const auto& spar : *this) {
+        if (!spar->m_pOpened || !spar->m_pFirstComputed ||
+            resolved(*spar)->StoredText() != resolved(*spar->m_pFirstComputed)->StoredText())
+            continue;
+        CSettingsFile memory(std::string(), 1);
+        resolved(*spar->m_pOpened)->Save(memory, 0);
+        spar->Load(memory, 0);
     }
 }

@@ -4,6 +4,7 @@
 #include "core/NumberFormat.h"
 #include "core/SettingsFile.h"
 #include "core/StoredCount.h"
+#include "fuselage/common/ReadNumbers.h"
 #include "fuselage/common/SettingsFields.h"
 
 namespace {
@@ -36,6 +37,7 @@ void CCanopySlot::CopyFrom(const CCanopySlot& o)
 {
     if (this == &o)
         return;
+    m_nReadNumber = o.m_nReadNumber;
     Nome = o.Nome;
     PFrontMM = o.PFrontMM;
     PRearMM = o.PRearMM;
@@ -79,14 +81,18 @@ void CCanopySlot::FreeMesh()
 void CCanopySlotList::Load(CSettingsFile& settings)
 {
     clear();
-    for (int i : ReadStoredItems(settings, "CanopySlots", "Num",
-                                 settings.NumberedSections(CCanopySlot::kSectionPrefix), kMostStored))
+    for (int i :
+         ReadStoredItems(settings, "CanopySlots", "Num",
+                         StoredSectionsWithKeys(settings, CCanopySlot::kSectionPrefix), kMostStored)) {
         AddNew()->Load(settings, i);
+        back()->m_nReadNumber = i;
+    }
 }
 
 void CCanopySlotList::Save(CSettingsFile& settings) const
 {
     settings.WriteInt("CanopySlots", "Num", GetCount());
+    settings.MoveSectionsWithItems(CCanopySlot::kSectionPrefix, ReadNumbers(*this));
     for (int i = 0; i < GetCount(); ++i)
         GetAt(i)->Save(settings, i);
     settings.RemoveStaleSections(CCanopySlot::kSectionPrefix, GetCount());
@@ -101,6 +107,7 @@ CCanopySlot* CCanopySlotList::AddNew()
 int CCanopySlotList::AddCopy(const CCanopySlot& slot)
 {
     AddNew()->CopyFrom(slot);
+    back()->m_nReadNumber = -1;
     return GetCount() - 1;
 }
 

@@ -54,6 +54,9 @@ public:
     double ThicknessMM = 1.5;
     int32_t APPLY_BORDER = 0;
     double BorderSizeMM = 5.0;
+    // The number of the section it was read from, -1 for one made since:
+    // a save moves that section to the record's place (ReadNumbers.h).
+    int m_nReadNumber = -1;
 
     // Computed, not stored.
     int32_t m_bValid = 0;
@@ -79,8 +82,9 @@ public:
     // to this many.
     static constexpr int kMostStored = 1024;
 
-    // The slots' sections there are read, whatever their count says, the
-    // first kMostStored of a longer list.
+    // The slots' sections there that hold a key are read, whatever their
+    // count says, the first kMostStored of a longer list. Saving, each
+    // slot's section goes with it to its place (ReadNumbers.h).
     void Load(CSettingsFile& settings);
     void Save(CSettingsFile& settings) const;
     CCanopySlot* AddNew();

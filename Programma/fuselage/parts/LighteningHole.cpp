@@ -120,6 +120,7 @@ void CLighteningHole::CopyFrom(const CLighteningHole& o)
         m_bOutlinesBuilt = true;
     }
     m_Area = o.m_Area;
+    m_nReadNumber = o.m_nReadNumber;
 }
 
 void CLighteningHole::Load(CSettingsFile& settings, const std::string& section, const std::string& prefix)
@@ -317,8 +318,10 @@ void CLighteningHoleList::Load(CSettingsFile& settings, const std::string& secti
         ReadStoredItems(settings, section, prefix + "_NumItems",
                         settings.NumberedKeys(section, prefix + "_#", "TipoGeom"), kMostStored);
     const int count = int(stored.size());
-    for (int i : stored)
+    for (int i : stored) {
         AddNew()->Load(settings, section, prefix + FormatC("_#%i", i));
+        back()->m_nReadNumber = i;
+    }
     RemoveInvalid();
     if (GetCount() < count)
         AfxMessageBox(FormatC(LoadString(kHolesWithoutShape).c_str(), section.c_str(), prefix.c_str(),
@@ -335,15 +338,24 @@ void CLighteningHoleList::Save(CSettingsFile& settings, const std::string& secti
 void CLighteningHoleList::Write(CSettingsFile& settings, const std::string& section,
                                 const std::string& prefix) const
 {
-    int count = 0;
+    std::vector<int> readAs;
     for (const auto& hole : *this)
-        count += hole->m_bValid ? 1 : 0;
-    settings.WriteInt(section, prefix + "_NumItems", count);
+        if (hole->m_bValid)
+            readAs.push_back(hole->m_nReadNumber);
+    settings.WriteInt(section, prefix + "_NumItems", int(readAs.size()));
+    settings.MoveKeysWithItems(section, prefix + "_#", readAs);
     int index = 0;
     for (const auto& hole : *this)
         if (hole->m_bValid)
             hole->Save(settings, section, prefix + FormatC("_#%i", index++));
     settings.RemoveStaleItems(section, prefix + "_#", index, kHoleFields);
+}
+
+void CLighteningHoleList::NumberAsSaved()
+{
+    int index = 0;
+    for (const auto& hole : *this)
+        hole->m_nReadNumber = hole->m_bValid ? index++ : -1;
 }
 
 CLighteningHole* CLighteningHoleList::AddNew()

@@ -73,6 +73,9 @@ public:
     int32_t AlsoYMirrored = 0;
     int32_t ModoAsseSimmetria = 0;
     int32_t m_bValid = 0;
+    // The number of its keys' group when it was read, -1 for one made
+    // since: a save moves those keys to the hole's place (ReadNumbers.h).
+    int m_nReadNumber = -1;
 
 private:
     CDDKCurves m_Regions;
@@ -120,8 +123,11 @@ public:
     // left out, and the holes without a region, are told in a warning.
     void Load(CSettingsFile& settings, const std::string& section, const std::string& prefix);
     void Save(CSettingsFile& settings, const std::string& section, const std::string& prefix);
-    // Writes the valid holes, leaving the list as it is.
+    // Writes the valid holes, leaving the list as it is; each hole's keys
+    // go with it to its place (ReadNumbers.h).
     void Write(CSettingsFile& settings, const std::string& section, const std::string& prefix) const;
+    // After Write: each hole stands at its place.
+    void NumberAsSaved();
     // A new hole on the list's style tables.
     CLighteningHole* AddNew();
     void CopyFrom(const CLighteningHoleList& other);

@@ -112,6 +112,9 @@ void CSpar::CopyFrom(const CSpar& o)
     m_StripShape.Copy(o.m_StripShape);
     m_strText2 = o.m_strText2;
     Id = o.Id;
+    m_pOpened = o.m_pOpened;
+    m_pFirstComputed = o.m_pFirstComputed;
+    m_nReadNumber = o.m_nReadNumber;
 }
 
 std::string CSpar::GetSectionName(int index)
@@ -129,4 +132,20 @@ void CSpar::Save(CSettingsFile& settings, int index) const
 {
     CSettingsFields fields(settings, CSettingsFields::Writing, GetSectionName(index));
     SparFields(fields, *this);
+}
+
+std::shared_ptr<CSpar> CSpar::StoredCopy() const
+{
+    CSettingsFile memory(std::string(), 1);
+    Save(memory, 0);
+    auto copy = std::make_shared<CSpar>();
+    copy->Load(memory, 0);
+    return copy;
+}
+
+std::string CSpar::StoredText() const
+{
+    CSettingsFile memory(std::string(), 1);
+    Save(memory, 0);
+    return memory.Text();
 }

@@ -6,6 +6,7 @@
 #include "drawing/list/DDKCurves.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CFormerHost;
@@ -48,6 +49,10 @@ public:
     // Section "Spar_#<index>", keys in their stored order.
     void Load(CSettingsFile& settings, int index);
     void Save(CSettingsFile& settings, int index) const;
+    // A spar of the stored values alone, as a save and a read give them,
+    // and those values as the section's text.
+    std::shared_ptr<CSpar> StoredCopy() const;
+    std::string StoredText() const;
 
     // --- the former range and the custom path (former/SparFormers.cpp) ---
     // The index range from the former Ids (the stored indexes, clamped, when
@@ -66,7 +71,9 @@ public:
     // former/SparPath.cpp, former/SparStrip.cpp, former/SparScene.cpp) ---
     // Places the spar on the formers of its range, smooths its path, cuts
     // its notches and builds its strip; false when a former failed (the
-    // others are still done).
+    // others are still done). The placement's ends become the spar's stored
+    // values; the first computation after opening is kept aside
+    // (m_pFirstComputed).
     int Compute(CFormerHost& project, COrdinataList& formers);
     // start + (end - start) * distance / length; the middle for a length below 1e-7.
     static double InterpolateAlongSpar(double length, double distance, double start, double end);
@@ -131,4 +138,18 @@ public:
     std::string m_strText2;
 
     int32_t Id = -1;
+    // The stored values as the project was opened with them, and as the
+    // first computation after that left them: the placement re-derives its
+    // ends from the formers, and another program's file holds them to other
+    // roundings. While the spar computes to what it first did, the values
+    // it was opened with are saved (CSparList::TakeOpenedWhereRecomputed).
+    std::shared_ptr<const CSpar> m_pOpened;
+    std::shared_ptr<const CSpar> m_pFirstComputed;
+    // The number of the section it was read from, -1 for one made since:
+    // a save moves that section to the record's place (ReadNumbers.h).
+    int m_nReadNumber = -1;
+
+private:
+    // Compute's work.
+    int PlaceOnFormers(COrdinataList& formers);
 };

@@ -3,23 +3,26 @@
 #include "core/NextRecordId.h"
 #include "core/SettingsFile.h"
 #include "core/StoredCount.h"
+#include "fuselage/common/ReadNumbers.h"
 #include "fuselage/parts/PartList.h"
 
 void CSparList::Load(CSettingsFile& settings)
 {
     clear();
     const std::vector<int> stored = ReadStoredItems(
-        settings, "Spars", "Num", settings.NumberedSections(CSpar::kSectionPrefix), kMostStored);
+        settings, "Spars", "Num", StoredSectionsWithKeys(settings, CSpar::kSectionPrefix), kMostStored);
     // Each spar reads its Id: none is given while the list grows.
     for (int i : stored) {
         push_back(std::make_unique<CSpar>());
         back()->Load(settings, i);
+        back()->m_nReadNumber = i;
     }
 }
 
 void CSparList::Save(CSettingsFile& settings) const
 {
     settings.WriteInt("Spars", "Num", GetCount());
+    settings.MoveSectionsWithItems(CSpar::kSectionPrefix, ReadNumbers(*this));
     for (int i = 0; i < GetCount(); ++i)
         GetAt(i)->Save(settings, i);
     settings.RemoveStaleSections(CSpar::kSectionPrefix, GetCount());
@@ -38,6 +41,9 @@ int CSparList::AddCopy(const CSpar& source)
     auto spar = std::make_unique<CSpar>();
     spar->CopyFrom(source);
     spar->SetId(NextId());
+    spar->m_nReadNumber = -1;
+    spar->m_pOpened.reset();
+    spar->m_pFirstComputed.reset();
     push_back(std::move(spar));
     return GetCount() - 1;
 }

@@ -23,8 +23,9 @@ public:
     static constexpr int kMostStored = 1024;
 
     // Section "Spars", key "Num", then one section per spar: the sections
-    // there are read, whatever the count says, the first kMostStored of a
-    // longer list.
+    // there that hold a key are read, whatever the count says, the first
+    // kMostStored of a longer list. Saving, each spar's section goes with it
+    // to its place (ReadNumbers.h).
     void Load(CSettingsFile& settings);
     void Save(CSettingsFile& settings) const;
     // Default settings and the largest Id + 1.
@@ -53,6 +54,16 @@ public:
     // Spars sharing an Id: the first keeps it, each other gets a new one
     // and is told.
     void MakeIdsUnique();
+    // Each spar keeps its stored values as the project opens with them.
+    void KeepOpenedValues();
+    // The project was changed before these spars were first computed: what
+    // they compute to no longer tells whether they were edited, so they are
+    // saved as computed.
+    void ForgetOpenedValuesNotComputed();
+    // Each spar whose stored values are what the first computation after
+    // opening made of them takes the values it was opened with, the former
+    // range given by its Ids among formers (as the save resolves it).
+    void TakeOpenedWhereRecomputed(COrdinataList& formers);
     // The first upper (or lower) aligned spar centred on the side (position
     // 0.5) whose range holds formers n and n + 1.
     CSpar* FindCentredAlignedSpar(const COrdinataList& formers, int n, bool upper) const;

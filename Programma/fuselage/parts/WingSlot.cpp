@@ -6,6 +6,7 @@
 #include "core/ProgramContext.h"
 #include "core/SettingsFile.h"
 #include "core/StoredCount.h"
+#include "fuselage/common/ReadNumbers.h"
 #include "fuselage/common/SettingsFields.h"
 
 #include <cmath>
@@ -61,6 +62,7 @@ void CWingSlot::CopyFrom(const CWingSlot& o)
 {
     if (this == &o)
         return;
+    m_nReadNumber = o.m_nReadNumber;
     Nome = o.Nome;
     TipoProfilo = o.TipoProfilo;
     SpessRettMM = o.SpessRettMM;
@@ -189,13 +191,16 @@ void CWingSlotList::Load(CSettingsFile& settings)
 {
     clear();
     for (int i : ReadStoredItems(settings, "WingSlots", "Num",
-                                 settings.NumberedSections(CWingSlot::kSectionPrefix), kMostStored))
+                                 StoredSectionsWithKeys(settings, CWingSlot::kSectionPrefix), kMostStored)) {
         AddNew()->Load(settings, i);
+        back()->m_nReadNumber = i;
+    }
 }
 
 void CWingSlotList::Save(CSettingsFile& settings) const
 {
     settings.WriteInt("WingSlots", "Num", GetCount());
+    settings.MoveSectionsWithItems(CWingSlot::kSectionPrefix, ReadNumbers(*this));
     for (int i = 0; i < GetCount(); ++i)
         GetAt(i)->Save(settings, i);
     settings.RemoveStaleSections(CWingSlot::kSectionPrefix, GetCount());
@@ -210,6 +215,7 @@ CWingSlot* CWingSlotList::AddNew()
 int CWingSlotList::AddCopy(const CWingSlot& slot)
 {
     AddNew()->CopyFrom(slot);
+    back()->m_nReadNumber = -1;
     return GetCount() - 1;
 }
 

@@ -62,6 +62,9 @@ public:
     int32_t APPLY_TO_LATERAL_SIDES = 1;
     int32_t APPLY_TO_SHAPED_SPARS = 1;
     int32_t APPLY_TO_DECKS = 1;
+    // The number of the section it was read from, -1 for one made since:
+    // a save moves that section to the record's place (ReadNumbers.h).
+    int m_nReadNumber = -1;
 
     // Computed, not stored.
     int32_t m_bValid = 0;
@@ -88,8 +91,9 @@ public:
     // to this many.
     static constexpr int kMostStored = 1024;
 
-    // The slots' sections there are read, whatever their count says, the
-    // first kMostStored of a longer list.
+    // The slots' sections there that hold a key are read, whatever their
+    // count says, the first kMostStored of a longer list. Saving, each
+    // slot's section goes with it to its place (ReadNumbers.h).
     void Load(CSettingsFile& settings);
     void Save(CSettingsFile& settings) const;
     CWingSlot* AddNew();

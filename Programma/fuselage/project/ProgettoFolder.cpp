@@ -14,6 +14,7 @@
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/LayerTable.h"
 #include "drawing/styles/StyleFiles.h"
+#include "fuselage/common/ReadNumbers.h"
 #include "fuselage/common/SettingsFields.h"
 #include "fuselage/project/ProjectFiles.h"
 
@@ -36,6 +37,7 @@ constexpr int kLeftOut = 64916;           // "The Project '%s' was not read exac
 constexpr int kInFile = 64917;            // "In %s:"
 constexpr int kMoreLines = 64918;         // "... and %i more."
 constexpr int kNoSettingsSection = 65034; // "It holds no section this program can read ..."
+constexpr int kEmptySettings = 65043;     // "It holds nothing of a Project ..."
 constexpr int kSparsLeftOut = 64919;      // "%i Spar(s) placed in a way this program does not make ..."
 constexpr int kSheetingPerFormer = 64920; // "The sheeting set former by former ..."
 const char* const kLineBreak = "<BR>";
@@ -202,13 +204,28 @@ template <size_t N> void EmptyLayers(CDDKCurves& list, const char* const (&names
 
 // The spars' records, with the indices of their formers among those saved:
 // the working indices count the formers being edited, the stored ones the
-// formers saved, as they stand now, found by the spars' Ids.
+// formers saved, as they stand now, found by the spars' Ids. A spar that
+// computes to what it first did is saved as it was opened.
 void SaveSpars(CSettingsFile& settings, const CSparList& spars, COrdinataList& formers)
 {
     CSparList saved;
     saved.CopyFrom(spars);
     saved.ResolveFormerRanges(formers);
+    saved.TakeOpenedWhereRecomputed(formers);
     saved.Save(settings);
+}
+
+// Once the settings are written every item stands at its place: a later
+// save moves the user's keys from there.
+void NumberItemsAsSaved(CProgetto& project)
+{
+    NumberAsSaved(project.m_Ordinate);
+    for (COrdinataList* formers : {&project.m_Ordinate, &project.m_OrdinateWork})
+        for (const auto& former : *formers)
+            former->m_CustomAlleggs.NumberAsSaved();
+    NumberAsSaved(project.m_Spars);
+    NumberAsSaved(project.m_WingSlots);
+    NumberAsSaved(project.m_CanopySlots);
 }
 
 } // namespace
@@ -379,9 +396,11 @@ int CProgetto::ReadSettings(SReadFailure& failure, std::vector<std::string>& tol
                    FileExceptionCause(CFileException(CFileException::genericException))};
         return 0;
     }
-    // Read as no project at all, it would be saved with a second one added.
-    if (settings.HeldTextWithoutSections()) {
-        failure = {GetProjectSettingsPath(m_strName), LoadString(kNoSettingsSection)};
+    // Read as no project at all, it would be saved with a second one added,
+    // or a new one written in its place.
+    if (settings.CountSections() == 0 && fs::exists(path, ec)) {
+        failure = {GetProjectSettingsPath(m_strName),
+                   LoadString(settings.HeldTextWithoutSections() ? kNoSettingsSection : kEmptySettings)};
         return 0;
     }
     // What the records' readers say is told once, with the rest of the read.
@@ -409,6 +428,7 @@ void CProgetto::ReadFolder()
     if (CopyFolderToTemp(failure) && LoadProjectDrawing(failure, drawingTold) &&
         ReadSettings(failure, settingsTold)) {
         NormalizeAfterLoad(settingsTold);
+        m_Spars.KeepOpenedValues();
         TellWhatWasLeftOut(drawingTold, settingsTold);
         return;
     }
@@ -524,6 +544,7 @@ int CProgetto::WriteFolder()
     settings.RemoveCopiesOfWrittenKeys();
     if (!settings.Save())
         return 0;
+    NumberItemsAsSaved(*this);
 
     // As the drawing and the settings do, the copy says which file failed and why.
     std::error_code ec;
@@ -562,6 +583,8 @@ int CProgetto::WriteFolder()
     }
     m_strLoadedName = m_strName;
     m_bSaved = 1;
+    if (m_bModified)
+        m_Spars.ForgetOpenedValuesNotComputed();
     m_bModified = 0;
     return 1;
 }

@@ -198,6 +198,8 @@ void CProgetto::ComputePage(int index)
         m_OrdinateWork.ApplySheeting(true);
         break;
     case kSpars:
+        if (m_bModified)
+            m_Spars.ForgetOpenedValuesNotComputed();
         m_Spars.ApplyAll(m_OrdinateWork, true);
         break;
     case kHoles:

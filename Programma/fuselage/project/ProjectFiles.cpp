@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kLeftInPlace = 64976; // "Files that are not part of the Project were left where they are, ..."
+constexpr int kRepeatedEntries = 65044; // "The archive '%s' holds more than one entry of the same name: ..."
 constexpr size_t kNamesShown = 10;
 
 // A file moved under a name that is free, or not at all.
@@ -144,14 +145,29 @@ std::vector<std::string> MoveFilesInto(const std::string& from, const std::vecto
     return stayed;
 }
 
-std::string LeftInPlaceMessage(const std::string& place, const std::vector<std::string>& names)
+namespace {
+
+// The message with the place and the first names, one a line.
+std::string NamesMessage(int id, const std::string& place, const std::vector<std::string>& names)
 {
     std::string list;
     for (size_t i = 0; i < names.size() && i < kNamesShown; ++i)
         list += (i ? "\n" : "") + names[i];
     if (names.size() > kNamesShown)
         list += "\n...";
-    return FormatC(LoadString(kLeftInPlace).c_str(), place.c_str(), list.c_str());
+    return FormatC(LoadString(id).c_str(), place.c_str(), list.c_str());
+}
+
+} // namespace
+
+std::string LeftInPlaceMessage(const std::string& place, const std::vector<std::string>& names)
+{
+    return NamesMessage(kLeftInPlace, place, names);
+}
+
+std::string RepeatedEntriesMessage(const std::string& archive, const std::vector<std::string>& names)
+{
+    return NamesMessage(kRepeatedEntries, archive, names);
 }
 
 bool IsSameFolder(const std::string& a, const std::string& b)

@@ -64,6 +64,9 @@ std::vector<std::string> MoveFilesInto(const std::string& from, const std::vecto
 // The message that names files left where they are, in place (a folder or
 // an archive): at most ten names, then "...".
 std::string LeftInPlaceMessage(const std::string& place, const std::vector<std::string>& names);
+// The message that names the archive's entries left out as they repeat a
+// name unpacked before, in the same way.
+std::string RepeatedEntriesMessage(const std::string& archive, const std::vector<std::string>& names);
 // Two folder paths naming the same folder once normalised. Case counts: on
 // this system "Glider" and "glider" are two folders.
 bool IsSameFolder(const std::string& a, const std::string& b);

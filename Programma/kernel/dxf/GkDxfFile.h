@@ -48,6 +48,10 @@ inline constexpr int32_t GK_DXF_VERSION_R12 = 11;
 // Longest string value kept; the rest of a longer value is read and dropped so
 // that the groups stay in step.
 inline constexpr size_t GK_DXF_MAX_STRING = 511;
+// Longest line (or binary string) read: one that runs on past this is no
+// group of a drawing exchange file, and reading stops there as at the end
+// of the file (GkDxfStream::overlong tells it). No real file comes near.
+inline constexpr size_t GK_DXF_LONGEST_LINE = size_t(1) << 20;
 
 enum GkDxfValueKind : int32_t {
     GK_DXF_KIND_UNKNOWN = 0,
@@ -91,6 +95,7 @@ struct GkDxfFile {
     size_t code_keep = GK_DXF_MAX_STRING;
     size_t value_keep = GK_DXF_MAX_STRING;
     bool cr_ends_line = false;
+    size_t line_limit = GK_DXF_LONGEST_LINE;
     // Writing goes to a temporary file beside the target, renamed over it on close.
     std::string path;
     std::string temp_path;

@@ -82,7 +82,7 @@ namespace {
 
 bool ReadLine(GkDxfFile* file, std::string& line)
 {
-    return file->input.readLine(line, file->value_keep, file->cr_ends_line);
+    return file->input.readLine(line, file->value_keep, file->cr_ends_line, file->line_limit);
 }
 
 std::string& Scratch()
@@ -219,7 +219,7 @@ int32_t gk_dxf_read_code(GkDxfFile* file)
         return bytes[0] | (bytes[1] << 8);
     }
     std::string& line = Scratch();
-    if (!file->input.readLine(line, file->code_keep, file->cr_ends_line))
+    if (!file->input.readLine(line, file->code_keep, file->cr_ends_line, file->line_limit))
         return GK_DXF_EOF;
     return gk_dxf_parse_int(line);
 }
@@ -230,7 +230,7 @@ bool gk_dxf_read_string(GkDxfFile* file, std::string* out)
         return false;
     std::string& target = out ? *out : Scratch();
     if (IsBinary(file))
-        return file->input.readCString(target, GK_DXF_MAX_STRING);
+        return file->input.readCString(target, GK_DXF_MAX_STRING, file->line_limit);
     return ReadLine(file, target);
 }
 

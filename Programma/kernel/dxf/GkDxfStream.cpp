@@ -69,13 +69,26 @@ bool GkDxfStream::seek(int64_t position)
     return true;
 }
 
+void GkDxfStream::setLimit(int64_t end)
+{
+    m_limit = end;
+    // What the buffer holds past it is dropped.
+    const int64_t kept = std::max(end - m_bufferStart, static_cast<int64_t>(m_index));
+    if (kept < static_cast<int64_t>(m_length))
+        m_length = static_cast<size_t>(kept);
+}
+
 bool GkDxfStream::fill()
 {
     if (!m_file || !m_buffer)
         return false;
     m_bufferStart += static_cast<int64_t>(m_length);
     m_index = 0;
-    m_length = std::fread(m_buffer, 1, kBufferSize, m_file);
+    m_length = 0;
+    if (m_bufferStart >= m_limit)
+        return false;
+    const auto room = static_cast<size_t>(std::min<int64_t>(kBufferSize, m_limit - m_bufferStart));
+    m_length = std::fread(m_buffer, 1, room, m_file);
     return m_length > 0;
 }
 
@@ -101,14 +114,30 @@ bool GkDxfStream::read(void* out, size_t n)
     return true;
 }
 
-bool GkDxfStream::readLine(std::string& out, size_t maxKeep, bool crEndsLine)
+bool GkDxfStream::passedSpan(size_t spanned, size_t span, size_t maxSpan)
+{
+    if (span <= maxSpan - spanned)
+        return false;
+    m_index += maxSpan - spanned;
+    stopOverlong();
+    return true;
+}
+
+void GkDxfStream::stopOverlong()
+{
+    m_overlong = true;
+    m_limit = tell();
+    m_length = m_index;
+}
+
+bool GkDxfStream::readLine(std::string& out, size_t maxKeep, bool crEndsLine, size_t maxSpan)
 {
     if (crEndsLine)
-        return readLineEndingAtCr(out, maxKeep);
+        return readLineEndingAtCr(out, maxKeep, maxSpan);
     out.clear();
     bool any = false;
     bool cut = false; // a CR or NUL ended the kept text
-    for (;;) {
+    for (size_t spanned = 0;;) {
         if (m_index == m_length && !fill())
             return any;
         any = true;
@@ -116,6 +145,9 @@ bool GkDxfStream::readLine(std::string& out, size_t maxKeep, bool crEndsLine)
         const size_t available = m_length - m_index;
         const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', available));
         const size_t span = newline ? static_cast<size_t>(newline - begin) : available;
+        if (passedSpan(spanned, span, maxSpan))
+            return false;
+        spanned += span;
         if (!cut)
             cut = AppendKept(out, begin, span, maxKeep, true);
         m_index += newline ? span + 1 : span;
@@ -124,12 +156,12 @@ bool GkDxfStream::readLine(std::string& out, size_t maxKeep, bool crEndsLine)
     }
 }
 
-bool GkDxfStream::readLineEndingAtCr(std::string& out, size_t maxKeep)
+bool GkDxfStream::readLineEndingAtCr(std::string& out, size_t maxKeep, size_t maxSpan)
 {
     out.clear();
     bool any = false;
     bool cut = false; // a NUL ended the kept text
-    for (;;) {
+    for (size_t spanned = 0;;) {
         if (m_index == m_length && !fill())
             return any;
         any = true;
@@ -138,6 +170,9 @@ bool GkDxfStream::readLineEndingAtCr(std::string& out, size_t maxKeep)
         size_t span = 0;
         while (span < available && begin[span] != '\n' && begin[span] != '\r')
             ++span;
+        if (passedSpan(spanned, span, maxSpan))
+            return false;
+        spanned += span;
         if (!cut)
             cut = AppendKept(out, begin, span, maxKeep, false);
         m_index += span;
@@ -155,11 +190,15 @@ bool GkDxfStream::readLineEndingAtCr(std::string& out, size_t maxKeep)
     }
 }
 
-bool GkDxfStream::readCString(std::string& out, size_t maxKeep)
+bool GkDxfStream::readCString(std::string& out, size_t maxKeep, size_t maxSpan)
 {
     out.clear();
     bool cut = false;
-    for (;;) {
+    for (size_t spanned = 0;; ++spanned) {
+        if (spanned > maxSpan) {
+            stopOverlong();
+            return false;
+        }
         const int c = get();
         if (c < 0)
             return false;
