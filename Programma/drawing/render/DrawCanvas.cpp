@@ -6,6 +6,7 @@
 #include "drawing/list/Layer.h"
 #include "drawing/list/LayerTable.h"
 #include "drawing/render/PixelLines.h"
+#include "drawing/render/TextRaster.h"
 #include "drawing/styles/ColorTable.h"
 #include "drawing/styles/HatchStyleLibrary.h"
 #include "drawing/styles/LineType.h"
@@ -356,7 +357,7 @@ bool CDrawCanvas::SelectFont(const CTextStyle* style)
     const double factor = GetProgramStyles().fontSizes.GetFactor(style->face);
     const double length = factor * style->height;
     const double pixels = view ? std::abs(length * view->scaleX) : std::abs(length);
-    if (!std::isfinite(pixels) || pixels > 10000.0)
+    if (!std::isfinite(pixels) || pixels > kMaxTextPixels)
         return false;
     const int height = std::max(1, int(pixels + 0.5));
     const bool bold = style->styleByte == 1 || style->styleByte == 3;

@@ -6,6 +6,7 @@
 #include "drawing/element/ElementPayloads.h"
 #include "drawing/element/TextPayload.h"
 #include "drawing/render/DrawCanvas.h"
+#include "drawing/render/TextRaster.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -47,7 +48,7 @@ void TextOutUnderlined(CDrawCanvas& canvas, const std::string& text, TextAlign a
     QPainter* dc = canvas.dc;
     const QString whole = QString::fromStdString(text);
     if (!HasUnderlineSwitches(text)) {
-        dc->drawText(AlignedStart(QFontMetricsF(dc->font()), whole, align), whole);
+        DrawTextRun(*dc, AlignedStart(QFontMetricsF(dc->font()), whole, align), whole);
         return;
     }
     const QFontMetricsF metrics(dc->font());
@@ -56,7 +57,7 @@ void TextOutUnderlined(CDrawCanvas& canvas, const std::string& text, TextAlign a
     bool underline = false;
     for (const QString& part : whole.split(QString::fromLatin1(kUnderlineSwitch))) {
         if (!part.isEmpty()) {
-            dc->drawText(QPointF(x, y), part);
+            DrawTextRun(*dc, QPointF(x, y), part);
             x += QFontMetricsF(dc->font()).horizontalAdvance(part);
         }
         canvas.SetFontUnderline(underline = !underline);
