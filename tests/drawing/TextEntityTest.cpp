@@ -650,3 +650,29 @@ TEST(PathText, CharactersShearedPastAnyDrawableSizeAreNotDrawn)
     picture.Draw(text);
     EXPECT_EQ(picture.Ink(0, 0, 400, 200), 0);
 }
+
+TEST(TextEntity, ALongLineEndsWhereItsBoxEndsAtEveryZoom)
+{
+    // Fonts come in whole pixels; the line is drawn at its own height, so a
+    // drawing fitted to its texts' boxes holds their lines.
+    for (double height : {2.25, 2.7, 3.2, 3.75, 4.8}) {
+        SCOPED_TRACE(height);
+        const CTextStyle style = ArialStyle();
+        CElement e;
+        CTextDescriptor d = Descriptor("The quick brown fox jumps over the lazy dog", 0, style, height);
+        d.insertion = {10.0, 50.0};
+        e.MakeText(d);
+        TextPicture picture;
+        picture.Draw(e);
+        CDoubleRect box;
+        e.GetBoundingRect(box);
+        const int right = picture.view.ToDeviceX(box.right);
+        int inkRight = -1;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (picture.image.pixel(x, y) != QColor(Qt::white).rgb())
+                    inkRight = std::max(inkRight, x);
+        EXPECT_LE(inkRight, right + 1);
+        EXPECT_GE(inkRight, right - 3);
+    }
+}

@@ -91,7 +91,7 @@ void DrawTextBlock(CDrawCanvas& canvas, const CElement& element, const DrawBlock
         // Spacing is laid before the width factor stretches it.
         const double wf =
             std::abs(block.style->widthFactor) > 1e-7 ? std::abs(block.style->widthFactor) : 1.0;
-        const double wp = canvas.LengthToPixels(block.width) / wf;
+        const double wp = canvas.LengthToPixels(block.width) / wf / canvas.fontScale;
         spaced.setLetterSpacing(QFont::AbsoluteSpacing, double(int((wp - cx) / (characters - 1))));
         canvas.dc->setFont(spaced);
     }
