@@ -252,7 +252,8 @@ void OpenThenReopen(const std::string& path, Shown& fromDxf, Shown& fromFile)
 // copies are made within, so that nested arrays, and plain inserts of a
 // block that holds an array, are built whole both times (they were cut
 // once saved, or from the DXF file, by the older budget of the drawing's
-// size); a tree of inserts past the bound is cut alike, and said alike.
+// size); a tree of inserts past the bound, or one whose insert alone would
+// walk past what one copy may, is cut by that budget alike, and said alike.
 TEST(DxfArrays, ADrawingShowsFromItsFileWhatItShowedFromTheDxf)
 {
     TempDir dir;
@@ -272,6 +273,10 @@ TEST(DxfArrays, ADrawingShowsFromItsFileWhatItShowedFromTheDxf)
          Drawing(Blocks({Block("P", Polyline(1000)), Tree("P", 12)}), Plain("T12", 2)), 2, 4096},
         {"tree past the bound", Drawing(Blocks({Block("L0", Lines(1)), Tree("L0", 30)}), Plain("T30", 1)), 1,
          0},
+        // A million lines from a few KB, within the bound of all the copies
+        // but not of one: every paint walked them all.
+        {"tree of a million pieces",
+         Drawing(Blocks({Block("L0", Lines(1)), Tree("L0", 20)}), Plain("T20", 1)), 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,7 +291,9 @@ TEST(DxfArrays, ADrawingShowsFromItsFileWhatItShowedFromTheDxf)
             EXPECT_EQ(fromDxf.pieces, std::vector<size_t>(c.inserts, c.each));
             EXPECT_TRUE(fromDxf.messages.empty());
         } else {
-            EXPECT_LT(fromDxf.pieces[0], size_t(1) << 30);
+            // Cut by the budget of a drawing of this size: some ten
+            // thousand pieces.
+            EXPECT_LT(fromDxf.pieces[0], size_t(100000));
             EXPECT_EQ(fromDxf.messages, std::vector<std::string>{LoadString(kBlocksTooDeepMessage)});
         }
     }

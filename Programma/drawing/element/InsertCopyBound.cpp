@@ -27,7 +27,7 @@ CInsertCopyBound::Stop CInsertCopyBound::Take(uint64_t copies, uint64_t attribut
     const uint64_t each =
         InsertWalkWork(definition, size_t(std::min<uint64_t>(attributes, SIZE_MAX)), m_walkWork);
     const uint64_t work = SaturatingAdd(m_work, SaturatingMul(copies, each));
-    if (pieces > m_mostPieces || work > m_mostWork)
+    if (pieces > m_mostPieces || work > m_mostWork || each > kMostWorkForOne)
         return Stop::Pieces;
     m_elements = elements;
     m_pieces = pieces;
