@@ -274,9 +274,12 @@ TEST(DxfArrays, ADrawingShowsFromItsFileWhatItShowedFromTheDxf)
         {"tree past the bound", Drawing(Blocks({Block("L0", Lines(1)), Tree("L0", 30)}), Plain("T30", 1)), 1,
          0},
         // A million lines from a few KB, within the bound of all the copies
-        // but not of one: every paint walked them all.
+        // but not of one: every paint walked them all. An array's copies of
+        // it are made, and cut alike.
         {"tree of a million pieces",
          Drawing(Blocks({Block("L0", Lines(1)), Tree("L0", 20)}), Plain("T20", 1)), 1, 0},
+        {"array of that tree",
+         Drawing(Blocks({Block("L0", Lines(1)), Tree("L0", 20)}), Array("T20", 2, 1, 300)), 2, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,7 +296,8 @@ TEST(DxfArrays, ADrawingShowsFromItsFileWhatItShowedFromTheDxf)
         } else {
             // Cut by the budget of a drawing of this size: some ten
             // thousand pieces.
-            EXPECT_LT(fromDxf.pieces[0], size_t(100000));
+            for (size_t pieces : fromDxf.pieces)
+                EXPECT_LT(pieces, size_t(100000));
             EXPECT_EQ(fromDxf.messages, std::vector<std::string>{LoadString(kBlocksTooDeepMessage)});
         }
     }

@@ -27,7 +27,7 @@ CInsertCopyBound::Stop CInsertCopyBound::Take(uint64_t copies, uint64_t attribut
     const uint64_t each =
         InsertWalkWork(definition, size_t(std::min<uint64_t>(attributes, SIZE_MAX)), m_walkWork);
     const uint64_t work = SaturatingAdd(m_work, SaturatingMul(copies, each));
-    if (pieces > m_mostPieces || work > m_mostWork || each > kMostWorkForOne)
+    if (pieces > m_mostPieces || work > m_mostWork)
         return Stop::Pieces;
     m_elements = elements;
     m_pieces = pieces;
@@ -42,6 +42,9 @@ size_t CInsertCopyBound::TakeInsert(const CElement& insert)
     if (!definition)
         return 0;
     const uint64_t attributes = data->attributes ? uint64_t(data->attributes->size()) : 0;
+    if (InsertWalkWork(*definition, size_t(std::min<uint64_t>(attributes, SIZE_MAX)), m_walkWork) >
+        kMostWorkForOne)
+        return 0;
     const uint64_t before = m_work;
     if (Take(1, attributes, *definition) != Stop::None)
         return 0;

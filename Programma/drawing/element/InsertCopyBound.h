@@ -10,8 +10,7 @@
 // pieces those show (their blocks' pieces, nested inserts and their
 // attributes included, and their own attribute texts: what every paint of
 // them walks) and the work a walk of them does (the pieces weighed by their
-// sizes, the inserts it opens), the walk of any one copy within a bound of
-// its own. What does not fit is taken not at all.
+// sizes, the inserts it opens). What does not fit is taken not at all.
 
 #include "drawing/element/InsertWalk.h"
 
@@ -50,11 +49,12 @@ public:
     // pieces of a few vertices pass the pieces first, long polylines or
     // inserts of blocks that show nothing this.
     static constexpr uint64_t kMostWork = uint64_t(1) << 25;
-    // What the walk of one copy may do: every paint of it does it again. A
-    // block that holds an array of some hundred by some hundred places of a
-    // small block fits; a tree of inserts 20 levels deep, each doubling the
-    // one below (a few KB, a million pieces), does several times this and
-    // is left to the budget of the drawing's size.
+    // What the walk of one insert of a drawing may do to be taken: every
+    // paint of it does it again. A block that holds an array of some
+    // hundred by some hundred places of a small block fits; a tree of
+    // inserts 20 levels deep, each doubling the one below (a few KB, a
+    // million pieces), does several times this and is left to the budget
+    // of the drawing's size.
     static constexpr uint64_t kMostWorkForOne = uint64_t(1) << 21;
 
     enum class Stop { None, Elements, Pieces };
@@ -68,8 +68,9 @@ public:
     // (and nothing is taken).
     Stop Take(uint64_t copies, uint64_t attributes, const CBlockDefinition& definition);
     // An insert of a drawing as one such copy, with the attributes it holds:
-    // the work of its walk, built whole, when it fits; 0 when it does not
-    // (or has no definition), and nothing is taken.
+    // the work of its walk, built whole, when it fits and that walk does no
+    // more than kMostWorkForOne; 0 when not (or it has no definition), and
+    // nothing is taken.
     size_t TakeInsert(const CElement& insert);
     // The work the walks of the copies taken do, built whole.
     uint64_t Work() const { return m_work; }
