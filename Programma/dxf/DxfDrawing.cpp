@@ -35,7 +35,7 @@ int CDxfDrawing::Create()
     m_lineWeight = 0.0;
     m_template = DxfEntityHeader();
     std::fill(std::begin(m_nextBlockNumber), std::end(m_nextBlockNumber), 0);
-    m_importBound = DxfImportBound();
+    m_importBound = CInsertCopyBound();
     return 1;
 }
 
@@ -215,17 +215,28 @@ uint32_t CDxfDrawing::AddSolid(const double corners[4][3])
     return AddCurrent(DXF_SOLID, d);
 }
 
-uint32_t CDxfDrawing::AddText(const std::string& text, double x, double y, double alignX, double alignY,
-                              double height, int justification, double rotation, double widthFactor)
+namespace {
+
+DxfTextData TextRecord(const CDxfSink::Text& t)
 {
     DxfTextData d;
-    dxf_strncpy(d.text, text, DXF_TEXT_MAX + 1);
-    d.insertion = {x, y, 0.0};
-    d.alignment = {alignX, alignY, 0.0};
-    d.height = height;
-    d.justification = int16_t(justification);
-    d.rotation = rotation;
-    d.widthFactor = widthFactor;
+    dxf_strncpy(d.text, t.text, DXF_TEXT_MAX + 1);
+    d.insertion = {t.x, t.y, 0.0};
+    d.alignment = {t.alignX, t.alignY, 0.0};
+    d.height = t.height;
+    d.justification = int16_t(t.justification);
+    d.rotation = t.rotation;
+    d.widthFactor = t.widthFactor;
+    d.oblique = t.oblique;
+    d.generationFlags = uint8_t(t.generationFlags & 6);
+    return d;
+}
+
+} // namespace
+
+uint32_t CDxfDrawing::AddText(const Text& text)
+{
+    DxfTextData d = TextRecord(text);
     d.styleId = m_textStyleId;
     return AddCurrent(DXF_TEXT, std::move(d));
 }
@@ -263,12 +274,7 @@ uint32_t CDxfDrawing::AddInsertByName(const std::string& blockName, double x, do
 DxfAttribData CDxfDrawing::AttributeRecord(const Attribute& a) const
 {
     DxfAttribData d;
-    dxf_strncpy(d.text.text, a.text, DXF_TEXT_MAX + 1);
-    d.text.insertion = d.text.alignment = {a.x, a.y, 0.0};
-    d.text.height = a.height;
-    d.text.justification = int16_t(a.justification);
-    d.text.rotation = a.rotation;
-    d.text.widthFactor = a.widthFactor;
+    d.text = TextRecord(a);
     dxf_strncpy(d.tag, a.tag, DXF_NAME_MAX + 1);
     dxf_strncpy(d.prompt, a.prompt, DXF_TEXT_MAX + 1);
     d.flags = int16_t(a.flags);

@@ -8,7 +8,7 @@
 
 #include "core/ProgressCallbacks.h"
 #include "drawing/element/DxfSink.h"
-#include "dxf/import/DxfImportBound.h"
+#include "drawing/element/InsertCopyBound.h"
 #include "dxf/render/DxfRender.h"
 #include "dxf/store/DxfStore.h"
 
@@ -62,8 +62,7 @@ public:
     uint32_t AddCircle(double cx, double cy, double radius) override;
     uint32_t AddArc(double cx, double cy, double radius, double startAngle, double endAngle) override;
     uint32_t AddSolid(const double corners[4][3]) override;
-    uint32_t AddText(const std::string& text, double x, double y, double alignX, double alignY, double height,
-                     int justification, double rotation, double widthFactor) override;
+    uint32_t AddText(const Text& text) override;
     uint32_t AddInsertByName(const std::string& blockName, double x, double y, double scaleX, double scaleY,
                              double rotation) override;
     uint32_t AddPolyline(const Vertex* vertices, int count, int flags, double elevation) override;
@@ -118,7 +117,7 @@ private:
     DxfAttribData AttributeRecord(const Attribute& attribute) const;
 
     DxfHandle m_handle = nullptr;
-    DxfImportBound m_importBound;
+    CInsertCopyBound m_importBound;
     uint32_t m_layerId = 0;
     uint32_t m_lineTypeId = 0;
     uint32_t m_dimStyleId = 0;

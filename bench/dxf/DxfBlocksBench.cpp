@@ -3,7 +3,7 @@
 // deep, whose work is bounded for the whole file; N plain inserts of a
 // block of a line and a circle, and of a block of 40 lines, each built and
 // drawn whole; inserts of a block of texts; and arrays of a block that holds
-// an array, built whole. Peak memory: run one case
+// an array, built whole; trees of the fuzz corpus. Peak memory: run one case
 // under /usr/bin/time -v with --benchmark_filter.
 
 #include "core/MessageService.h"
@@ -194,6 +194,28 @@ void BM_DxfNestedArraysOpen(benchmark::State& state)
     OpenAndDraw(state, NestedArrays(int(state.range(0))));
 }
 
+// Trees of inserts 20 deep from the fuzz corpus, their bottom block a
+// circle or a polyline of bulges the lowest inserts stretch, copied aside
+// (the open removes what it opened).
+const char* const kCorpusTrees[] = {"nested_binary_20_circle.dxf", "nested_binary_20_stretched_bulges.dxf"};
+
+void BM_DxfCorpusTreeOpen(benchmark::State& state)
+{
+    const char* name = kCorpusTrees[state.range(0)];
+    const std::filesystem::path copy =
+        std::filesystem::temp_directory_path() / ("tf_bench_" + std::string(name));
+    std::error_code error;
+    std::filesystem::copy_file(std::filesystem::path(TF_BENCH_DXF_DIR) / "../../fuzz/corpus/dxf_drawing" /
+                                   name,
+                               copy, std::filesystem::copy_options::overwrite_existing, error);
+    if (error) {
+        state.SkipWithError("no corpus file");
+        return;
+    }
+    state.SetLabel(name);
+    OpenAndDraw(state, copy.string());
+}
+
 // The file read and painted as the DXF preview paints it, the whole drawing
 // in a 1000 x 1000 picture.
 void BM_DxfPlainInsertsPaint(benchmark::State& state)
@@ -232,5 +254,6 @@ BENCHMARK(BM_DxfNestedBlocksOpen)->Arg(20)->Arg(30)->Arg(60)->Unit(benchmark::kM
 BENCHMARK(BM_DxfPlainInsertsOpen)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfLines40InsertsOpen)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfTextBlockInsertsOpen)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DxfCorpusTreeOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DxfNestedArraysOpen)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfPlainInsertsPaint)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);

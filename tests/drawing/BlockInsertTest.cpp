@@ -175,21 +175,26 @@ TEST_F(Blocks, InsertsSharingABudgetAreCutOnceItIsSpentAndSayWhy)
     CBlockDefinition& pair = Define("Pair");
     Insert(*pair.content, part, 0, 0);
     Insert(*pair.content, part, 5, 0);
-    // A part costs 20 units, a pair 44: two parts fit into 50, one pair.
+    // A part costs 20 units, a pair 44: two parts fit into 50, one pair. A
+    // bound of copies that takes an insert of the pair (46 units, as a walk
+    // meets one inside a block) gives it that work on top: two pairs fit.
     const struct {
         CBlockDefinition* block;
         int whole;
         int fits;
         int message;
-    } cases[] = {{&part, 10, 2, kBlocksTooLargeMessage}, {&pair, 20, 1, kBlocksTooLargeMessage}};
+        uint64_t judged; // the work the bound of copies takes
+    } cases[] = {{&part, 10, 2, kBlocksTooLargeMessage, 0},
+                 {&pair, 20, 1, kBlocksTooLargeMessage, 0},
+                 {&pair, 20, 2, kBlocksTooLargeMessage, 46}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.block->name);
+        SCOPED_TRACE(c.block->name + " judged " + std::to_string(c.judged));
         drawing.GetNamedItems()->cutReported = false;
         std::vector<CElement*> inserts;
         for (int i = 0; i < 3; ++i)
             inserts.push_back(Insert(drawing, *c.block, 30.0 * i, 0));
         MessageRecorder messages;
-        CBlockExpansionBudget budget(drawing);
+        CBlockExpansionBudget budget(drawing, CInsertCopyBound(uint64_t(-1), uint64_t(-1), c.judged));
         budget.left = 50;
         for (CElement* insert : inserts)
             budget.Expand(*insert);

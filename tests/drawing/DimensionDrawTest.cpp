@@ -280,7 +280,8 @@ TEST_F(DimensionDrawFixture, ArcKindsAndRadialAtFourTurns)
                                    0);
         ASSERT_TRUE(Draw(radial));
         CRadialDimData* rd = radial.GetRadialDimData();
-        const DimPoint behind = Polar(rd->CirclePoint(), 1.0, rd->leaderAngle);
+        // Half a unit: the text's box begins about a unit out.
+        const DimPoint behind = Polar(rd->CirclePoint(), 0.5, rd->leaderAngle);
         EXPECT_EQ(At(behind.x, behind.y), qRgb(255, 0, 0)) << quarter; // arrow on the circle, pointing in
         EXPECT_TRUE(Inked(0, 0)) << quarter;                           // the centre mark
 

@@ -602,3 +602,96 @@ TEST(PathText, AFitKeepsTheHeightsSignOrAHeightNoFloatHoldsAndTheRecordReadsBack
         EXPECT_EQ(read(RecordBytes(text, 1), damaged), CElement::RecordStatus::Dropped);
     }
 }
+
+TEST(TextEntity, StretchedOrShearedTextsAreFilledInTheirShapeOrNotDrawn)
+{
+    // Squeezed one way and long the other, a glyph is more than the font
+    // engine rasterises whole: it is filled from its outline, and not drawn
+    // at all past ten thousand pixels. Heights are at two pixels a unit.
+    const struct {
+        const char* text;
+        double height;
+        float widthFactor;
+        double shear; // tan of the slant
+        bool drawn;
+    } cases[] = {
+        {"Wing rib", 10.0, 1.0f, 0.0, true}, // whole glyphs
+        {"Wi", 10.0, 4.0f, 0.0, true},       // 80 pixels wide
+        {"Wi", 10.0, 1.0f, 8.0, true},       // slanted 83 degrees
+        {"Wi", 2.0, 1.0f, 1000.0, true},     // 4 pixels high, sheared over 4,000
+        {"Wi", 2.0, 5000.0f, 0.0, false},    // 20,000 pixels wide
+        {"Wi", 15.0, 1.0f, 700.0, false},    // 30 pixels high, sheared over 21,000
+        {"Wi", 10.0, 1.0f, 1e30, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << " " << c.widthFactor << " " << c.shear);
+        CTextStyle style = ArialStyle();
+        style.widthFactor = c.widthFactor;
+        style.slant = float(std::atan(c.shear));
+        CElement e;
+        e.MakeText(Descriptor(c.text, 0, style, c.height));
+        TextPicture picture;
+        picture.Draw(e);
+        const int all = picture.Ink(0, 0, 400, 200);
+        if (!c.drawn) {
+            EXPECT_EQ(all, 0);
+            continue;
+        }
+        EXPECT_GT(all, 0);
+        // The upright box, leant over from the baseline: a pixel's row may
+        // be a row off, which moves it by a row's lean.
+        CDoubleRect box;
+        e.GetBoundingRect(box);
+        const int left = picture.view.ToDeviceX(box.left), right = picture.view.ToDeviceX(box.right);
+        const int top = picture.view.ToDeviceY(box.top), bottom = picture.view.ToDeviceY(box.bottom);
+        const int baseline = picture.view.ToDeviceY(50.0);
+        const double slack = 2.0 + c.shear;
+        int outside = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (picture.image.pixel(x, y) != QColor(Qt::white).rgb()) {
+                    const double upright = x - (baseline - y) * c.shear;
+                    outside +=
+                        y < top - 1 || y > bottom + 1 || upright < left - slack || upright > right + slack;
+                }
+        EXPECT_EQ(outside, 0);
+    }
+}
+
+TEST(PathText, CharactersShearedPastAnyDrawableSizeAreNotDrawn)
+{
+    CElement path, text;
+    CTextStyle style = ArialStyle();
+    style.slant = float(std::atan(1e4));
+    MakeAbcAlongLine(path, style, 10.0, text);
+    ASSERT_EQ(text.GetKind(), ELEM_TEXT2);
+    TextPicture picture;
+    picture.Draw(text);
+    EXPECT_EQ(picture.Ink(0, 0, 400, 200), 0);
+}
+
+TEST(TextEntity, ALongLineEndsWhereItsBoxEndsAtEveryZoom)
+{
+    // Fonts come in whole pixels; the line is drawn at its own height, so a
+    // drawing fitted to its texts' boxes holds their lines.
+    for (double height : {2.25, 2.7, 3.2, 3.75, 4.8}) {
+        SCOPED_TRACE(height);
+        const CTextStyle style = ArialStyle();
+        CElement e;
+        CTextDescriptor d = Descriptor("The quick brown fox jumps over the lazy dog", 0, style, height);
+        d.insertion = {10.0, 50.0};
+        e.MakeText(d);
+        TextPicture picture;
+        picture.Draw(e);
+        CDoubleRect box;
+        e.GetBoundingRect(box);
+        const int right = picture.view.ToDeviceX(box.right);
+        int inkRight = -1;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (picture.image.pixel(x, y) != QColor(Qt::white).rgb())
+                    inkRight = std::max(inkRight, x);
+        EXPECT_LE(inkRight, right + 1);
+        EXPECT_GE(inkRight, right - 3);
+    }
+}

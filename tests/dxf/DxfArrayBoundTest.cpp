@@ -7,8 +7,11 @@
 #include "DxfTestSupport.h"
 
 #include "common/MessageRecorder.h"
+#include "core/StringTable.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/InsertPayload.h"
+#include "drawing/element/InsertWalk.h"
+#include "drawing/files/CadDrawing.h"
 #include "drawing/list/BlockDefinition.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/NamedItemArray.h"
@@ -17,7 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -158,7 +164,196 @@ size_t ElementsHeld(const CDDKCurves& list)
     return held;
 }
 
+// Blocks T1 to Tdepth, each holding two inserts of the one below, T0 the
+// block given.
+DxfGroups Tree(const std::string& bottom, int depth)
+{
+    DxfGroups blocks;
+    for (int k = 1; k <= depth; ++k) {
+        const std::string below = k == 1 ? bottom : "T" + std::to_string(k - 1);
+        const DxfGroups b = Block("T" + std::to_string(k), {{0, "INSERT"},
+                                                            {2, below},
+                                                            {10, "0"},
+                                                            {20, "0"},
+                                                            {0, "INSERT"},
+                                                            {2, below},
+                                                            {10, "1"},
+                                                            {20, "0"}});
+        blocks.insert(blocks.end(), b.begin(), b.end());
+    }
+    return blocks;
+}
+
+// Plain inserts of the block, one after another.
+DxfGroups Plain(const std::string& block, int count)
+{
+    DxfGroups inserts;
+    for (int i = 0; i < count; ++i)
+        inserts.insert(inserts.end(), {{0, "INSERT"}, {2, block}, {10, std::to_string(100 * i)}, {20, "0"}});
+    return inserts;
+}
+
+class PieceCount : public CInsertPieceVisitor
+{
+public:
+    void Piece(CElement&, const CTransform2D&, bool, int16_t, int16_t, int16_t) override { ++pieces; }
+    void Attribute(const CInsertAttributeEvent&) override { ++pieces; }
+    size_t pieces = 0;
+};
+
+// What an open showed: the pieces each of the drawing's inserts shows, as
+// a paint walks it, and what was said of its blocks (a DXF file also tells
+// what its import left out).
+struct Shown {
+    std::vector<size_t> pieces;
+    std::vector<std::string> messages;
+};
+
+Shown ShownBy(CCadDrawing& drawing, const MessageRecorder& messages)
+{
+    Shown shown;
+    for (CElement* e : *drawing.GetCurves())
+        if (const CBlockInsertData* insert = e->GetBlockInsertData()) {
+            PieceCount count;
+            WalkInsertPieces(*e, 0, -1, -1, -1, nullptr, insert->workLimit, insert->cutByWork, count);
+            shown.pieces.push_back(count.pieces);
+        }
+    for (const MessageRecorder::Message& m : messages.messages)
+        if (m.text.rfind("Left out of the file", 0) != 0)
+            shown.messages.push_back(m.text);
+    return shown;
+}
+
+// Opens the DXF file as the program does, then the drawing's own file it
+// was saved as.
+void OpenThenReopen(const std::string& path, Shown& fromDxf, Shown& fromFile)
+{
+    const DxfListReader previous = SetDxfListReader(&DxfReadIntoList);
+    {
+        MessageRecorder messages;
+        CCadDrawing drawing;
+        drawing.Attach("", nullptr);
+        std::string opened = path;
+        ASSERT_TRUE(drawing.ImportDxf(opened, true));
+        fromDxf = ShownBy(drawing, messages);
+        ASSERT_TRUE(drawing.SaveFile(opened, false));
+        MessageRecorder again;
+        CCadDrawing reopened;
+        ASSERT_TRUE(reopened.OpenFile(opened, true, 0));
+        fromFile = ShownBy(reopened, again);
+    }
+    SetDxfListReader(previous);
+}
+
 } // namespace
+
+// A drawing shows from its own file what it showed from the DXF file it
+// was opened from: every open judges its inserts by the bound the arrays'
+// copies are made within, so that nested arrays, and plain inserts of a
+// block that holds an array, are built whole both times (they were cut
+// once saved, or from the DXF file, by the older budget of the drawing's
+// size); a tree of inserts past the bound, or one whose insert alone would
+// walk past what one copy may, is cut by that budget alike, and said alike.
+TEST(DxfArrays, ADrawingShowsFromItsFileWhatItShowedFromTheDxf)
+{
+    TempDir dir;
+    const DxfGroups arrayBlock = Blocks({Block("L0", Lines(1)), Block("L1", Array("L0", 64, 64, 1))});
+    const struct {
+        const char* name;
+        std::string text;
+        size_t inserts;
+        size_t each; // pieces of every insert built whole; 0: cut
+    } cases[] = {
+        {"array of arrays", Drawing(arrayBlock, Array("L1", 8, 8, 70)), 64, 4096},
+        {"plain inserts of an array", Drawing(arrayBlock, Plain("L1", 64)), 64, 4096},
+        {"array in a block",
+         Drawing(Blocks({Block("L0", Lines(8)), Block("L1", Array("L0", 240, 240, 2))}), Plain("L1", 1)), 1,
+         8 * 57600},
+        {"tree within the bound",
+         Drawing(Blocks({Block("P", Polyline(1000)), Tree("P", 12)}), Plain("T12", 2)), 2, 4096},
+        {"tree past the bound", Drawing(Blocks({Block("L0", Lines(1)), Tree("L0", 30)}), Plain("T30", 1)), 1,
+         0},
+        // A million lines from a few KB, within the bound of all the copies
+        // but not of one: every paint walked them all. An array's copies of
+        // it are made, and cut alike.
+        {"tree of a million pieces",
+         Drawing(Blocks({Block("L0", Lines(1)), Tree("L0", 20)}), Plain("T20", 1)), 1, 0},
+        {"array of that tree",
+         Drawing(Blocks({Block("L0", Lines(1)), Tree("L0", 20)}), Array("T20", 2, 1, 300)), 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(std::string(c.name) + ".dxf");
+        WriteAll(path, c.text);
+        Shown fromDxf, fromFile;
+        OpenThenReopen(path, fromDxf, fromFile);
+        ASSERT_EQ(fromDxf.pieces.size(), c.inserts);
+        EXPECT_EQ(fromFile.pieces, fromDxf.pieces);
+        EXPECT_EQ(fromFile.messages, fromDxf.messages);
+        if (c.each) {
+            EXPECT_EQ(fromDxf.pieces, std::vector<size_t>(c.inserts, c.each));
+            EXPECT_TRUE(fromDxf.messages.empty());
+        } else {
+            // Cut by the budget of a drawing of this size: some ten
+            // thousand pieces.
+            for (size_t pieces : fromDxf.pieces)
+                EXPECT_LT(pieces, size_t(100000));
+            EXPECT_EQ(fromDxf.messages, std::vector<std::string>{LoadString(kBlocksTooDeepMessage)});
+        }
+    }
+}
+
+// Random drawings of arrays and plain inserts of a block, of a block that
+// holds an array or plain inserts of it, and of a tree of its inserts
+// within the bound or past it, in any order: what each insert shows, and
+// what is said, is the same from the DXF file and from the drawing's own;
+// an insert of anything but a tree past the bound is built whole.
+TEST(DxfArrays, RandomDrawingsShowTheSameFromTheirFiles)
+{
+    TempDir dir;
+    std::mt19937 random(7);
+    const auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        const int lines = pick(1, 6);
+        const int columns = pick(1, 40), rows = pick(1, 40);
+        const bool array = pick(0, 1) == 1;
+        const int depth = pick(0, 1) ? pick(4, 10) : pick(24, 30);
+        const std::string tree = "T" + std::to_string(depth);
+        DxfGroups blocks = Blocks({Block("L0", Lines(lines)),
+                                   Block("L1", array ? Array("L0", columns, rows, 1) : Plain("L0", columns)),
+                                   Tree("L0", depth)});
+        // The pieces of a whole insert of each block; 0: it may be cut.
+        const std::map<std::string, size_t> whole{
+            {"L0", size_t(lines)},
+            {"L1", size_t(lines) * size_t(array ? columns * rows : columns)},
+            {tree, depth <= 10 ? size_t(lines) << depth : 0}};
+        const std::string names[] = {"L0", "L1", tree};
+        DxfGroups entities;
+        std::vector<size_t> expected;
+        for (int k = pick(1, 12); k > 0; --k) {
+            const std::string& name = names[pick(0, 2)];
+            const int places = name == "L1" && pick(0, 3) == 0 ? pick(2, 6) : 1;
+            const DxfGroups insert = places > 1 ? Array(name, places, 1, 300) : Plain(name, 1);
+            entities.insert(entities.end(), insert.begin(), insert.end());
+            expected.insert(expected.end(), size_t(places), whole.at(name));
+        }
+        const std::string path = dir.file("random" + std::to_string(round) + ".dxf");
+        WriteAll(path, Drawing(blocks, entities));
+        Shown fromDxf, fromFile;
+        OpenThenReopen(path, fromDxf, fromFile);
+        EXPECT_EQ(fromFile.pieces, fromDxf.pieces);
+        EXPECT_EQ(fromFile.messages, fromDxf.messages);
+        ASSERT_EQ(fromDxf.pieces.size(), expected.size());
+        for (size_t k = 0; k < expected.size(); ++k) {
+            if (expected[k]) {
+                EXPECT_EQ(fromDxf.pieces[k], expected[k]) << k;
+            }
+        }
+    }
+}
 
 TEST(DxfArrays, CopiesAreMadeWithinOneBoundAndToldByWhatStoppedThem)
 {

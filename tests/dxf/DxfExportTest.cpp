@@ -416,7 +416,7 @@ const WriterCase kWriterCases[] = {
              EXPECT_EQ(text.justification, expected[code]) << "code " << code;
              const double capitals = 6.0 * TextCapHeightRatio(style.face);
              EXPECT_EQ(text.values,
-                       (std::vector<double>{3, 4, 3, 4, capitals, 0.5 * 57.29577951308232, 1.0}));
+                       (std::vector<double>{3, 4, 3, 4, capitals, 0.5 * 57.29577951308232, 1.0, 0.0, 0.0}));
          }
      }},
     {"a block reference by its cleaned name, scaled and turned",

@@ -390,11 +390,13 @@ uint32_t CRecordingSink::AddSolid(const double corners[4][3])
     return Add("SOLID", v);
 }
 
-uint32_t CRecordingSink::AddText(const std::string& text, double x, double y, double alignX, double alignY,
-                                 double height, int justification, double rotation, double widthFactor)
+uint32_t CRecordingSink::AddText(const Text& t)
 {
-    const uint32_t id = Add("TEXT", {x, y, alignX, alignY, height, rotation, widthFactor}, text);
-    entities.back().justification = justification;
+    const uint32_t id = Add("TEXT",
+                            {t.x, t.y, t.alignX, t.alignY, t.height, t.rotation, t.widthFactor, t.oblique,
+                             double(t.generationFlags)},
+                            t.text);
+    entities.back().justification = t.justification;
     return id;
 }
 

@@ -264,8 +264,9 @@ std::string PolylineTree(const TempDir& dir, int depth)
 } // namespace
 
 // Blocks each holding two inserts of the block below: 2^30 and 2^60 lines,
-// 2^12 copies of a long polyline. The drawing's insert is built from the
-// file's one budget of work, in which a piece costs what it holds; the
+// 2^18 copies of a long polyline, each past the bound of copies. The
+// drawing's insert is built from the file's one budget of work, in which a
+// piece costs what it holds; the
 // inserts inside the symbols are left until they are needed, and the cut is
 // said once. 30 deep, what fits is shown; 60 deep, the lines lie below the
 // deepest level an insert opens.
@@ -280,7 +281,7 @@ TEST(DxfImport, NestedBlocksShareOneBudgetAndSaySoOnce)
     } cases[] = {
         {data + "nested_binary_30.dxf", 31, true},
         {data + "nested_binary_60.dxf", 61, false},
-        {PolylineTree(dir, 12), 13, true},
+        {PolylineTree(dir, 18), 19, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

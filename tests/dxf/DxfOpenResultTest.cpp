@@ -85,10 +85,10 @@ TEST(DxfOpenResult, ElementsAndPixelsStayAsTheyWere)
         const char* told = "";
     };
     const Case cases[] = {
-        {"mixed_grid.dxf", 0xff414a34ea1be255, 0x641c45aefecb7cfe},
-        {"every_kind.dxf", 0x3cceaa546520806a, 0xa19c11b246eadf77, "2 on a layer that is off or frozen\n"},
-        {"linear_dimension.dxf", 0xe5cf52325657336d, 0x083e03d9b4127959},
-        {"line_weights.dxf", 0x81b32cbad9d5b6ac, 0x2084ee09046aa0c7},
+        {"mixed_grid.dxf", 0xff414a34ea1be255, 0x2f70a33c77f4bd4a},
+        {"every_kind.dxf", 0x3cceaa546520806a, 0x98a1b17ba9a8a667, "2 on a layer that is off or frozen\n"},
+        {"linear_dimension.dxf", 0xe5cf52325657336d, 0x40f2ceb927462366},
+        {"line_weights.dxf", 0x81b32cbad9d5b6ac, 0xc7ec0d664b33cf37},
     };
     for (const Case& c : cases) {
         const Opened opened = Open(c.file);

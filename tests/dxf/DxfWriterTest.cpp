@@ -76,7 +76,12 @@ TEST(DxfWriter, EntitiesWriteTheirGroupsAndLeaveOutDefaults)
     const CDxfSink::Vertex vertices[2] = {{0, 0, 0, 5e-8}, {1, 0, 0, 0.5}};
     more.AddPolyline(vertices, 2, 0, 0.0);
     more.AddCircle(1, 1, 2);
-    more.AddText("T", 1, 1, 0, 0, 2.5, 0, 0, 0);
+    CDxfSink::Text plain;
+    plain.text = "T";
+    plain.x = plain.y = 1;
+    plain.height = 2.5;
+    plain.widthFactor = 0;
+    more.AddText(plain);
     const std::string text = Saved(more, dir);
     EXPECT_NE(text.find("\r\n62\r\n0\r\n"), std::string::npos) << "BYBLOCK is kept";
     EXPECT_EQ(text.find("42\r\n0.000000"), std::string::npos) << "a bulge of 5e-8 is not written";
@@ -84,7 +89,8 @@ TEST(DxfWriter, EntitiesWriteTheirGroupsAndLeaveOutDefaults)
     const size_t circle = text.find("CIRCLE");
     EXPECT_EQ(text.substr(circle, text.find("TEXT") - circle).find("\r\n30\r\n"), std::string::npos);
     const std::string textEntity = text.substr(text.find("TEXT\r\n"));
-    for (const char* group : {"\r\n72\r\n", "\r\n73\r\n", "\r\n11\r\n", "\r\n41\r\n"})
+    for (const char* group :
+         {"\r\n72\r\n", "\r\n73\r\n", "\r\n11\r\n", "\r\n41\r\n", "\r\n51\r\n", "\r\n71\r\n"})
         EXPECT_EQ(textEntity.find(group), std::string::npos) << group;
 }
 

@@ -24,6 +24,8 @@ struct CDxfSkipCounts {
     }
 };
 
+class CTextStyle;
+
 // A symbol's name as a DXF block name: blanks and < > / \ : ; ? | , + ' .
 // become "_".
 std::string DxfBlockNameOf(const std::string& name);
@@ -44,18 +46,32 @@ public:
         double bulge = 0.0; // of the segment to the next vertex
     };
 
-    // An attribute: a text as AddText takes it, with its tag, its own text
-    // style, layer and colour (by name, "" the current ones).
-    struct Attribute {
-        std::string tag;
-        std::string prompt;
-        std::string text; // the value shown; a definition's default
-        double x = 0.0;   // the point the text is aligned at
+    // A line of text as DXF gives it: its insertion point and the point it
+    // is aligned at (the same for one on the left of its baseline), the
+    // height of its capitals, the justification (low byte the horizontal,
+    // high byte the vertical alignment), the rotation and the slant of its
+    // glyphs in degrees, the width factor and the mirroring (2 backwards, 4
+    // upside down).
+    struct Text {
+        std::string text;
+        double x = 0.0;
         double y = 0.0;
+        double alignX = 0.0;
+        double alignY = 0.0;
         double height = 0.0;
         int justification = 0;
-        double rotation = 0.0; // degrees
+        double rotation = 0.0;
         double widthFactor = 1.0;
+        double oblique = 0.0;
+        int generationFlags = 0;
+    };
+
+    // An attribute: a text (the value shown; a definition's default) with
+    // its tag, its own text style, layer and colour (by name, "" the current
+    // ones).
+    struct Attribute : Text {
+        std::string tag;
+        std::string prompt;
         int flags = 0; // 1 hidden, 2 constant
         std::string textStyle;
         std::string layer;
@@ -85,9 +101,7 @@ public:
     virtual uint32_t AddArc(double cx, double cy, double radius, double startAngle, double endAngle) = 0;
     // Four corners of x, y, z.
     virtual uint32_t AddSolid(const double corners[4][3]) = 0;
-    // justification: low byte the horizontal, high byte the vertical alignment.
-    virtual uint32_t AddText(const std::string& text, double x, double y, double alignX, double alignY,
-                             double height, int justification, double rotation, double widthFactor) = 0;
+    virtual uint32_t AddText(const Text& text) = 0;
     virtual uint32_t AddInsertByName(const std::string& blockName, double x, double y, double scaleX,
                                      double scaleY, double rotation) = 0;
     virtual uint32_t AddPolyline(const Vertex* vertices, int count, int flags, double elevation) = 0;
@@ -124,3 +138,7 @@ public:
     virtual const std::string* ExportedLayerName(int /*index*/) const { return nullptr; }
     virtual const std::string* ExportedLineTypeName(int /*index*/) const { return nullptr; }
 };
+
+// What the style gives a text in DXF (CDxfSink::Text): the height of its
+// capitals, its width factor, the slant of its glyphs and their mirroring.
+void DxfTextShape(const CTextStyle& style, CDxfSink::Text& text);

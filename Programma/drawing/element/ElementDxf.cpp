@@ -171,12 +171,11 @@ CDxfSink::Attribute AttributeOf(CDxfSink& sink, CDDKCurves* list, CElement& elem
     a.tag = d.tag;
     a.prompt = d.prompt;
     a.text = text;
-    a.x = d.firstPoint.x;
-    a.y = d.firstPoint.y;
-    a.height = double(d.style.height) * TextCapHeightRatio(d.style.face);
+    a.x = a.alignX = d.firstPoint.x;
+    a.y = a.alignY = d.firstPoint.y;
+    DxfTextShape(d.style, a);
     a.justification = DxfJustification(d.alignment);
     a.rotation = d.angle * kDegrees;
-    a.widthFactor = double(d.style.widthFactor);
     a.flags = (d.option1 == 1 ? 1 : 0) | (d.constant == 1 ? 2 : 0);
     a.textStyle = d.style.name;
     if (CLayer* layer = list ? list->GetElementLayer(&element) : nullptr) {
@@ -200,6 +199,15 @@ CDxfSink::Attribute PlacedAttribute(CDxfSink& sink, CDDKCurves* list, const CEle
 }
 
 } // namespace
+
+void DxfTextShape(const CTextStyle& style, CDxfSink::Text& text)
+{
+    // DXF gives a text the height of its capitals.
+    text.height = double(style.height) * TextCapHeightRatio(style.face);
+    text.widthFactor = double(style.widthFactor);
+    text.oblique = double(style.slant) * kDegrees;
+    text.generationFlags = (style.backwards ? 2 : 0) | (style.upsideDown ? 4 : 0);
+}
 
 std::string DxfBlockNameOf(const std::string& name)
 {
@@ -336,11 +344,14 @@ bool CElement::WriteDxf(CDxfSink* drawing, CDDKCurves* list, CDrawCanvas* canvas
         if (!text)
             break;
         sink.SetTextStyle(text->style.name);
-        const CPointListPoint& p = text->insertion;
-        // DXF gives a text the height of its capitals.
-        sink.AddText(
-            text->text, p.x, p.y, p.x, p.y, double(text->style.height) * TextCapHeightRatio(text->style.face),
-            DxfJustification(text->alignment), text->angle * kDegrees, double(text->style.widthFactor));
+        CDxfSink::Text out;
+        out.text = text->text;
+        out.x = out.alignX = text->insertion.x;
+        out.y = out.alignY = text->insertion.y;
+        DxfTextShape(text->style, out);
+        out.justification = DxfJustification(text->alignment);
+        out.rotation = text->angle * kDegrees;
+        sink.AddText(out);
         break;
     }
     case ELEM_TEXT2: {

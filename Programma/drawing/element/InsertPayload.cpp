@@ -320,8 +320,12 @@ size_t OwnBlockWork(const CDDKCurves& list)
     size_t work = 0;
     const auto add = [&work](const CDDKCurves& elements) {
         for (CElement* element : elements) {
-            work += BlockPieceWork(*element);
-            if (const CBlockInsertData* insert = element->GetBlockInsertData(); insert && insert->attributes)
+            // An insert is a unit whether or not its frame is built yet (a
+            // drawing read back from its file holds the frames its import
+            // had not made when it judged).
+            const CBlockInsertData* insert = element->GetBlockInsertData();
+            work += insert ? 1 : BlockPieceWork(*element);
+            if (insert && insert->attributes)
                 work += size_t(insert->attributes->GetCount());
         }
     };
@@ -333,22 +337,24 @@ size_t OwnBlockWork(const CDDKCurves& list)
     return work;
 }
 
-CBlockExpansionBudget::CBlockExpansionBudget(const CDDKCurves& drawing, size_t judged)
-    : left(BlockWorkAllowed(OwnBlockWork(drawing), FlatInsertWork(drawing))),
-      mostForOne(size_t(kMaxBlockExpansion) + std::min(judged, SIZE_MAX - size_t(kMaxBlockExpansion)))
+CBlockExpansionBudget::CBlockExpansionBudget(const CDDKCurves& drawing, const CInsertCopyBound& bound)
+    : left(BlockWorkAllowed(OwnBlockWork(drawing), FlatInsertWork(drawing))), judge(bound)
 {
-    left += std::min(judged, SIZE_MAX - left);
 }
 
 void CBlockExpansionBudget::Expand(CElement& insert)
 {
+    // What the bound judged is spent first; a walk that does more takes the
+    // rest from what is left.
+    const size_t judged = judge.TakeInsert(insert);
+    const size_t limit = std::min(SaturatingAdd(left, judged), SaturatingAdd(mostForOne, judged));
     CBlockExpansionWork work;
-    const bool whole =
-        ExpandBlockInsert(insert, nullptr, 0, -1, -1, -1, nullptr, std::min(left, mostForOne), &work);
+    const bool whole = ExpandBlockInsert(insert, nullptr, 0, -1, -1, -1, nullptr, limit, &work);
     tooDeep = tooDeep || work.tooDeep;
     if (!whole)
         ReportBlocksCut(insert, tooDeep);
-    left -= std::min(work.done, left);
+    const size_t beyond = work.done > judged ? work.done - judged : 0;
+    left -= std::min(beyond, left);
 }
 
 void ReportBlocksCut(const CElement& insert, bool tooDeep)

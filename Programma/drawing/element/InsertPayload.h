@@ -3,6 +3,7 @@
 #include "core/PointListPoint.h"
 #include "core/Transform2D.h"
 #include "drawing/element/ElementPayload.h"
+#include "drawing/element/InsertCopyBound.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -168,17 +169,20 @@ bool ExpandBlockInsert(CElement& insert, CDDKCurves* target, int depth, int16_t 
 void ReportBlocksCut(const CElement& insert, bool tooDeep);
 
 // The work that the expansions of a drawing's inserts share, all those built
-// as the drawing is opened: each takes what it does from it, and once it is
-// spent the rest are cut short. A cut says why once, by what stopped it:
-// nesting when the nesting cut any of the expansions, else the blocks' size.
-// Work judged elsewhere (the copies of a DXF file's arrays, by the import's
-// bound) comes on top, for the drawing and for any one insert.
+// as the drawing is opened. Each insert is judged first as a copy of its
+// block by the bound of copies (CInsertCopyBound), the same for every
+// drawing, read or imported: what its walk does built whole is allowed it,
+// on top of the rest. What the bound does not take is built from the work
+// the drawing's size allows, and once that is spent the rest are cut short.
+// A cut says why once, by what stopped it: nesting when the nesting cut any
+// of the expansions, else the blocks' size.
 struct CBlockExpansionBudget {
-    explicit CBlockExpansionBudget(const CDDKCurves& drawing, size_t judged = 0);
+    explicit CBlockExpansionBudget(const CDDKCurves& drawing, const CInsertCopyBound& judge = {});
 
     size_t left = 0;
     size_t mostForOne = kMaxBlockExpansion;
     bool tooDeep = false;
+    CInsertCopyBound judge;
 
     // Expands the insert within what is left.
     void Expand(CElement& insert);

@@ -2,6 +2,7 @@
 #include "drawing/render/CurvePoints.h"
 #include "drawing/render/DashPath.h"
 #include "drawing/render/DrawCanvas.h"
+#include "drawing/render/TextRaster.h"
 #include "drawing/styles/ColorTable.h"
 
 #include <QPainter>
@@ -174,7 +175,7 @@ void CDashPath::Draw(CDrawCanvas& canvas, const CElement& element) const
                     canvas.dc->rotate(-piece.value5 * 57.29577951308232);
                 }
                 canvas.ReleasePixelState();
-                canvas.dc->drawText(QPointF(0, 0), QString(QChar(piece.type)));
+                DrawTextRun(*canvas.dc, QPointF(0, 0), QString(QChar(piece.type)));
                 canvas.ApplyWorldTransform();
                 canvas.HoldPixelState();
             }

@@ -70,12 +70,16 @@ int CDashPath::WriteDxf(CDxfSink& sink, int colour, const CTextStyle* textStyle)
         }
         default: {
             // A character of text laid along a path.
-            const std::string text = DecodeLegacyText(std::string(1, char(piece.type)));
-            // DXF gives a text the height of its capitals.
-            const double height =
-                textStyle ? double(textStyle->height) * TextCapHeightRatio(textStyle->face) : 1.0;
-            const double width = textStyle ? double(textStyle->widthFactor) : 1.0;
-            id = sink.AddText(text, x1, y1, x1, y1, height, 0, piece.value5 * kDegrees, width);
+            CDxfSink::Text text;
+            text.text = DecodeLegacyText(std::string(1, char(piece.type)));
+            text.x = text.alignX = x1;
+            text.y = text.alignY = y1;
+            text.height = 1.0;
+            // Each glyph is shaped by the style as it is drawn.
+            if (textStyle)
+                DxfTextShape(*textStyle, text);
+            text.rotation = piece.value5 * kDegrees;
+            id = sink.AddText(text);
             break;
         }
         }

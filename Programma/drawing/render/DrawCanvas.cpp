@@ -6,6 +6,7 @@
 #include "drawing/list/Layer.h"
 #include "drawing/list/LayerTable.h"
 #include "drawing/render/PixelLines.h"
+#include "drawing/render/TextRaster.h"
 #include "drawing/styles/ColorTable.h"
 #include "drawing/styles/HatchStyleLibrary.h"
 #include "drawing/styles/LineType.h"
@@ -356,9 +357,10 @@ bool CDrawCanvas::SelectFont(const CTextStyle* style)
     const double factor = GetProgramStyles().fontSizes.GetFactor(style->face);
     const double length = factor * style->height;
     const double pixels = view ? std::abs(length * view->scaleX) : std::abs(length);
-    if (!std::isfinite(pixels) || pixels > 10000.0)
+    if (!std::isfinite(pixels) || pixels > kMaxTextPixels)
         return false;
     const int height = std::max(1, int(pixels + 0.5));
+    fontScale = pixels > 0.0 ? pixels / height : 1.0;
     const bool bold = style->styleByte == 1 || style->styleByte == 3;
     const bool italic = style->styleByte == 2 || style->styleByte == 3;
     if (hasFont && font.family().compare(QString::fromStdString(style->face), Qt::CaseInsensitive) == 0 &&
@@ -405,7 +407,8 @@ void CDrawCanvas::SetTextTransform(double x, double y, double angle)
     const double sx = textStyle->backwards ? -textStyle->widthFactor : textStyle->widthFactor;
     const double sy = textStyle->upsideDown ? -1.0 : 1.0;
     // Glyphs lean right: their tops (negative device y) move towards +x.
-    const QTransform shape(sx, 0.0, -std::tan(textStyle->slant), sy, 0.0, 0.0);
+    const double k = fontScale;
+    const QTransform shape(k * sx, 0.0, -k * std::tan(textStyle->slant), k * sy, 0.0, 0.0);
     dc->setWorldTransform(shape * Placement(x, y, angle) * baseTransform, false);
 }
 

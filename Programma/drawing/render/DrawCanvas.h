@@ -201,6 +201,10 @@ public:
     QPointF position;
     QFont font;
     bool hasFont = false;
+    // Fonts come in whole pixels: the text transform scales the font chosen
+    // by this to the text's own size, so that a line is as long as its box
+    // at every zoom.
+    double fontScale = 1.0;
 
     // While held, the painter's clip, hints, opacity and transform are taken
     // as checked when the hold began: for a run of lines, arcs and pens that

@@ -6,6 +6,7 @@
 #include "drawing/element/ElementPayloads.h"
 #include "drawing/element/TextPayload.h"
 #include "drawing/render/DrawCanvas.h"
+#include "drawing/render/TextRaster.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -47,7 +48,7 @@ void TextOutUnderlined(CDrawCanvas& canvas, const std::string& text, TextAlign a
     QPainter* dc = canvas.dc;
     const QString whole = QString::fromStdString(text);
     if (!HasUnderlineSwitches(text)) {
-        dc->drawText(AlignedStart(QFontMetricsF(dc->font()), whole, align), whole);
+        DrawTextRun(*dc, AlignedStart(QFontMetricsF(dc->font()), whole, align), whole);
         return;
     }
     const QFontMetricsF metrics(dc->font());
@@ -56,7 +57,7 @@ void TextOutUnderlined(CDrawCanvas& canvas, const std::string& text, TextAlign a
     bool underline = false;
     for (const QString& part : whole.split(QString::fromLatin1(kUnderlineSwitch))) {
         if (!part.isEmpty()) {
-            dc->drawText(QPointF(x, y), part);
+            DrawTextRun(*dc, QPointF(x, y), part);
             x += QFontMetricsF(dc->font()).horizontalAdvance(part);
         }
         canvas.SetFontUnderline(underline = !underline);
@@ -90,7 +91,7 @@ void DrawTextBlock(CDrawCanvas& canvas, const CElement& element, const DrawBlock
         // Spacing is laid before the width factor stretches it.
         const double wf =
             std::abs(block.style->widthFactor) > 1e-7 ? std::abs(block.style->widthFactor) : 1.0;
-        const double wp = canvas.LengthToPixels(block.width) / wf;
+        const double wp = canvas.LengthToPixels(block.width) / wf / canvas.fontScale;
         spaced.setLetterSpacing(QFont::AbsoluteSpacing, double(int((wp - cx) / (characters - 1))));
         canvas.dc->setFont(spaced);
     }

@@ -4,6 +4,9 @@
 
 #include "core/ProgramGlobals.h"
 #include "drawing/element/Element.h"
+#include "drawing/element/ElementPayloads.h"
+#include "drawing/element/InsertPayload.h"
+#include "drawing/element/TextPayload.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/list/BlockDefinition.h"
 #include "drawing/list/DDKCurves.h"
@@ -63,6 +66,7 @@ struct Export {
     void LineTypes();
     uint32_t TextStyle(const CTextStyle& style, const std::string& name);
     void TextStyles();
+    void ElementTextStyles();
     void DimStyles();
     void Layers();
     void Symbols();
@@ -131,6 +135,39 @@ void Export::TextStyles()
         const CTextStyle* style = table->GetAt(i);
         TextStyle(*style, style->name.empty() ? Unnamed(i) : style->name);
     }
+}
+
+// The styles of texts and attributes that the table lacks, brought along:
+// a text is written in its own style, not in the one the text before it
+// set, and read back in its face.
+void Export::ElementTextStyles()
+{
+    const auto take = [this](const CTextStyle& style) {
+        if (!style.name.empty() && !textStyleIds.count(StyleNameKey(style.name)))
+            TextStyle(style, style.name);
+    };
+    const auto walk = [&take](const CDDKCurves& elements) {
+        for (CElement* element : elements) {
+            if (!element || element->IsErased())
+                continue;
+            if (const CTextData* text = element->GetTextData())
+                take(text->style);
+            else if (const CAttributeData* attribute = element->GetAttributeData())
+                take(attribute->style);
+            else if (const CBlockInsertData* insert = element->GetBlockInsertData();
+                     insert && insert->attributes)
+                for (CElement* value : *insert->attributes)
+                    if (const CAttributeData* a = value->GetAttributeData())
+                        take(a->style);
+        }
+    };
+    walk(list);
+    if (const CNamedItemArray* symbols = list.GetNamedItems())
+        for (const auto& symbol : *symbols)
+            if (symbol)
+                for (const CDDKCurves* elements : {symbol->content, symbol->content2})
+                    if (elements)
+                        walk(*elements);
 }
 
 void Export::DimStyles()
@@ -252,6 +289,7 @@ int CDDKCurves::ExportDxf(const std::string& path, CDrawCanvas* canvas, CDxfSkip
         e.LineTypes();
         e.TextStyles();
         e.DimStyles();
+        e.ElementTextStyles();
         e.Layers();
         e.dxf.SetExportedNames(e.layerNames, e.lineTypeNames, e.solidName);
         e.Symbols();

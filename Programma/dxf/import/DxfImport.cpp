@@ -97,6 +97,20 @@ CPointListPoint P(const DxfPoint3& p)
     return CPointListPoint(p.x, p.y, 1);
 }
 
+// A slant in degrees as a style's radians: its tangent repeats every half
+// turn, so it is brought within one; one that is no number is none.
+float SlantOf(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return 0.0f;
+    double a = std::fmod(degrees, 180.0);
+    if (a >= 90.0)
+        a -= 180.0;
+    else if (a < -90.0)
+        a += 180.0;
+    return float(a * kDegree);
+}
+
 // The text style of a TEXT or an MTEXT, whose height in the file is that of
 // its capitals.
 CTextStyle TextStyleOf(const DxfStore& store, const DxfTextData& d, bool mtext, double* height)
@@ -105,7 +119,7 @@ CTextStyle TextStyleOf(const DxfStore& store, const DxfTextData& d, bool mtext, 
     style.name = "FromDxf";
     style.face = "Arial";
     double capitals = d.height;
-    style.slant = mtext ? 0.0f : float(d.oblique);
+    style.slant = mtext ? 0.0f : SlantOf(d.oblique);
     style.widthFactor = !mtext && d.widthFactor > 0.0001 ? float(std::min(d.widthFactor, 1000.0)) : 1.0f;
     if (const DxfTextStyleEntry* s = dxf_style_by_id(store, d.styleId)) {
         if (d.height <= 0.0)
@@ -113,12 +127,21 @@ CTextStyle TextStyleOf(const DxfStore& store, const DxfTextData& d, bool mtext, 
         if (!s->name.empty())
             style.name = s->name;
         style.face = dxf_font_face(s->fontFile);
-        style.slant = float(s->oblique * kDegree);
+        style.slant = SlantOf(s->oblique);
         style.widthFactor = s->widthFactor > 0.0001 ? float(std::min(s->widthFactor, 1000.0)) : 1.0f;
         if (!mtext) {
             style.backwards = (s->generationFlags & 2) ? 1 : 0;
             style.upsideDown = (s->generationFlags & 4) ? 1 : 0;
         }
+    }
+    // A TEXT's own width, slant and mirroring win over its style's.
+    if (!mtext && (d.own & kTextOwnWidth) && d.widthFactor > 0.0001)
+        style.widthFactor = float(std::min(d.widthFactor, 1000.0));
+    if (!mtext && (d.own & kTextOwnOblique))
+        style.slant = SlantOf(d.oblique);
+    if (!mtext && (d.own & kTextOwnFlags)) {
+        style.backwards = (d.generationFlags & 2) ? 1 : 0;
+        style.upsideDown = (d.generationFlags & 4) ? 1 : 0;
     }
     // An MTEXT seen from below shows its glyphs upside down along its lines.
     if (mtext)
@@ -441,13 +464,13 @@ void ImportArrayCopies(DxfImportContext& c, CDDKCurves& fill, const Attributes& 
         return;
     const uint64_t copies = places - 1;
     switch (c.bound.Take(copies, AttributesOfEachCopy(c, definition, d), definition)) {
-    case DxfImportBound::Stop::Elements:
+    case CInsertCopyBound::Stop::Elements:
         c.leftOut.arrayCopiesPastElements = SaturatingAdd(c.leftOut.arrayCopiesPastElements, copies);
         return;
-    case DxfImportBound::Stop::Pieces:
+    case CInsertCopyBound::Stop::Pieces:
         c.leftOut.arrayCopiesPastPieces = SaturatingAdd(c.leftOut.arrayCopiesPastPieces, copies);
         return;
-    case DxfImportBound::Stop::None:
+    case CInsertCopyBound::Stop::None:
         break;
     }
     const DxfInsertMore& more = *d.More();
@@ -754,13 +777,13 @@ void dxf_import_entity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityVie
 }
 
 int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& callbacks,
-               DxfImportLeftOut* leftOut, DxfImportBound* bound)
+               DxfImportLeftOut* leftOut, CInsertCopyBound* bound)
 {
     if (!handle)
         return 0;
     CPercentReporter progress(callbacks);
     progress.Start();
-    DxfImportBound own;
+    CInsertCopyBound own;
     DxfImportContext context{*handle, target, bound ? *bound : own};
     const DxfEntityStream& entities = handle->entities;
     const size_t count = entities.Count();
@@ -775,9 +798,9 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
     }
     // What was converted stays, its inserts built; an insert whose built
     // frame its file would not take back (placed beyond the coordinate
-    // limit) is left out. The copies of arrays were judged by the bound:
-    // their work comes on top of what the drawing's own allows.
-    CBlockExpansionBudget expansion(target, size_t(std::min<uint64_t>(context.bound.Work(), SIZE_MAX)));
+    // limit) is left out. They are built as a drawing read from its file
+    // builds them, so that it shows the same once saved and opened again.
+    CBlockExpansionBudget expansion(target);
     std::unordered_set<const CElement*> unstorable;
     for (CElement* insert : context.inserts) {
         expansion.Expand(*insert);

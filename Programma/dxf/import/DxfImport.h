@@ -7,7 +7,7 @@
 // first, are found by name.
 
 #include "core/ProgressCallbacks.h"
-#include "dxf/import/DxfImportBound.h"
+#include "drawing/element/InsertCopyBound.h"
 #include "dxf/store/DxfStore.h"
 
 #include <cstdint>
@@ -36,7 +36,7 @@ struct DxfImportLeftOut {
     // Text points of DIMENSIONs beyond the limit, taken as none.
     size_t dimensionTextPoints = 0;
     // Copies of INSERT arrays not made, by the bound they would have passed
-    // (DxfImportBound): the elements or the pieces of the import's arrays.
+    // (CInsertCopyBound): the elements or the pieces of the import's arrays.
     size_t arrayCopiesPastElements = 0;
     size_t arrayCopiesPastPieces = 0;
     // TEXT, MTEXT, ATTDEF and ATTRIB values made cut at the store's length.
@@ -61,7 +61,7 @@ struct DxfImportLeftOut {
 // takes what the import left out; the arrays are made within *bound, which
 // the imports of one drawing share (a bound of this import's own without).
 int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& callbacks,
-               DxfImportLeftOut* leftOut = nullptr, DxfImportBound* bound = nullptr);
+               DxfImportLeftOut* leftOut = nullptr, CInsertCopyBound* bound = nullptr);
 
 // One entity into the list to fill: the top-level list (the drawing) or a
 // symbol's own list; lookups of layers, line types and symbols always use
@@ -69,7 +69,7 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
 // given (0: none). The blocks being converted are on the path: an INSERT of
 // one of them is left out, so no symbol ever holds itself. The drawing's
 // own INSERTs are kept in the context, to be built once all entities are
-// in, from the work the drawing's size allows (CBlockExpansionBudget);
+// in, as a drawing read from its file builds them (CBlockExpansionBudget);
 // those inside symbols are built when first needed, as read ones are.
 // What is left out (a coordinate beyond the drawing's limit, a hidden
 // layer, what cannot be made, the copies of arrays past the bound) is
@@ -77,7 +77,7 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
 struct DxfImportContext {
     DxfStore& store;
     CDDKCurves& top;
-    DxfImportBound& bound;
+    CInsertCopyBound& bound;
     std::vector<uint32_t> blockPath = {};
     std::vector<CElement*> inserts = {};
     DxfImportLeftOut leftOut = {};
@@ -109,7 +109,7 @@ void dxf_import_layers(const DxfStore& store, const CLineTypeTable& lineTypes, C
 // Every block with entities whose name the list's symbols lack becomes a
 // symbol; false when the list has no symbol table.
 bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace, DxfImportLeftOut* leftOut = nullptr,
-                       DxfImportBound* bound = nullptr);
+                       CInsertCopyBound* bound = nullptr);
 
 // What a reading and an import left out, one line a kind, in the program's
 // language; empty when nothing was.

@@ -87,8 +87,9 @@ std::string dxf_left_out_lines(const DxfReadLeftOut& read, const DxfImportLeftOu
         Line(out, kBeyondLimit, count, kind);
     Line(out, kTextPoint, imported.dimensionTextPoints);
     Line(out, kArrayPastElements, imported.arrayCopiesPastElements,
-         std::to_string(DxfImportBound::kMostElements));
-    Line(out, kArrayPastPieces, imported.arrayCopiesPastPieces, std::to_string(DxfImportBound::kMostPieces));
+         std::to_string(CInsertCopyBound::kMostElements));
+    Line(out, kArrayPastPieces, imported.arrayCopiesPastPieces,
+         std::to_string(CInsertCopyBound::kMostPieces));
     Line(out, kCutValues, imported.cutValues, std::to_string(DXF_TEXT_MAX));
     Line(out, kReplacedNumbers, imported.replacedAttributeNumbers);
     return out;

@@ -79,8 +79,8 @@ void dxf_import_text_styles(const DxfStore& store, CTextStyleTable& table, bool 
         style.height = ToFloat(dxf_text_height_to_drawing(entry.fixedHeight, style.face));
         style.slant = ToFloat(entry.oblique * kDegree);
         style.widthFactor = std::fabs(entry.widthFactor) <= 0.0001 ? 1.0f : ToFloat(entry.widthFactor);
-        style.backwards = (entry.flags & 2) ? 1 : 0;
-        style.upsideDown = (entry.flags & 4) ? 1 : 0;
+        style.backwards = (entry.generationFlags & 2) ? 1 : 0;
+        style.upsideDown = (entry.generationFlags & 4) ? 1 : 0;
         table.Add(&style);
     }
 }
@@ -137,14 +137,14 @@ void dxf_import_layers(const DxfStore& store, const CLineTypeTable& lineTypes, C
 }
 
 bool dxf_import_blocks(DxfStore& store, CDDKCurves& target, bool replace, DxfImportLeftOut* leftOut,
-                       DxfImportBound* bound)
+                       CInsertCopyBound* bound)
 {
     CNamedItemArray* symbols = target.GetNamedItems();
     if (!symbols)
         return false;
     if (replace)
         symbols->RemoveAll();
-    DxfImportBound own;
+    CInsertCopyBound own;
     DxfImportContext context{store, target, bound ? *bound : own};
     for (const DxfBlock& block : store.blocks) {
         if (block.stream.Empty() || symbols->Find(block.entry.name))

@@ -289,9 +289,18 @@ struct TextGroups {
             return true;
         case 41:
             d.widthFactor = dxf_real(p.value);
+            d.own |= kTextOwnWidth;
             return true;
         case 50:
             d.rotation = dxf_real(p.value);
+            return true;
+        case 51:
+            d.oblique = dxf_real(p.value);
+            d.own |= kTextOwnOblique;
+            return true;
+        case 71:
+            d.generationFlags = uint8_t(dxf_int(p.value) & 6);
+            d.own |= kTextOwnFlags;
             return true;
         case 72:
             horizontal = dxf_int(p.value) & 0xFF;

@@ -298,15 +298,23 @@ struct DxfTextData {
     double height = 0.0;
     double rotation = 0.0;       // degrees; an MTEXT's direction vector, when given, wins
     double widthFactor = 0.0;    // MTEXT: the reference rectangle width
-    double oblique = 0.0;        // MTEXT: the line spacing factor, 0 when not given
+    double oblique = 0.0;        // degrees; MTEXT: the line spacing factor, 0 when not given
     uint8_t generationFlags = 0; // 2 backwards, 4 upside down (an MTEXT seen from below)
-    uint8_t cut = 0;             // the value was longer than DXF_TEXT_MAX and is cut there
+    // What a TEXT gives itself rather than taking its style's: its oblique
+    // angle (kTextOwnOblique), its generation flags (kTextOwnFlags), its
+    // width factor (kTextOwnWidth).
+    uint8_t own = 0;
+    uint8_t cut = 0; // the value was longer than DXF_TEXT_MAX and is cut there
     // Low byte the horizontal alignment, high byte the vertical one.
     int16_t justification = 0;
     DxfPoint3 alignment; // MTEXT: the x-axis direction
     uint32_t styleId = 0;
     std::string text;
 };
+
+constexpr uint8_t kTextOwnOblique = 1;
+constexpr uint8_t kTextOwnFlags = 2;
+constexpr uint8_t kTextOwnWidth = 4;
 
 // ATTDEF (an attribute a block defines, store type 30) and ATTRIB (the
 // value an INSERT gives one, kept with its INSERT): a tagged text.

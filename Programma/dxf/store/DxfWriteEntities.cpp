@@ -109,7 +109,8 @@ bool WriteSolid(DxfFile& file, const DxfSolidData& d)
 bool TextGroups(const DxfStore& store, DxfFile& file, const DxfTextData& d, int verticalCode)
 {
     bool ok = true;
-    if (const DxfTextStyleEntry* style = dxf_style_by_id(store, d.styleId))
+    const DxfTextStyleEntry* style = dxf_style_by_id(store, d.styleId);
+    if (style)
         ok &= dxf_write_string(file, 7, style->name);
     else if (!file.textStyle.empty())
         ok &= dxf_write_string(file, 7, file.textStyle);
@@ -123,6 +124,13 @@ bool TextGroups(const DxfStore& store, DxfFile& file, const DxfTextData& d, int 
     if (d.widthFactor != 0.0)
         ok &= dxf_write_real(file, 41, d.widthFactor);
     ok &= dxf_write_real(file, 50, d.rotation);
+    // A text's slant and mirroring are its own: readers take none from its
+    // style. Written when it has them, when it was given them, or when its
+    // style has others, which a reader might take.
+    if (d.oblique != 0.0 || (d.own & kTextOwnOblique) || (style && style->oblique != 0.0))
+        ok &= dxf_write_real_exact(file, 51, d.oblique);
+    if (d.generationFlags != 0 || (d.own & kTextOwnFlags) || (style && style->generationFlags != 0))
+        ok &= dxf_write_int(file, 71, d.generationFlags);
     ok &= dxf_write_string(file, 1, d.text);
     return ok;
 }

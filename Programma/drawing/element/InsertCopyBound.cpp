@@ -1,4 +1,4 @@
-#include "dxf/import/DxfImportBound.h"
+#include "drawing/element/InsertCopyBound.h"
 
 #include "drawing/element/Element.h"
 #include "drawing/element/InsertPayload.h"
@@ -8,13 +8,18 @@
 #include <algorithm>
 #include <cstdint>
 
-DxfImportBound::Stop DxfImportBound::Take(uint64_t copies, uint64_t attributes,
-                                          const CBlockDefinition& definition)
+CInsertCopyBound::CInsertCopyBound(uint64_t mostElements, uint64_t mostPieces, uint64_t mostWork)
+    : m_mostElements(mostElements), m_mostPieces(mostPieces), m_mostWork(mostWork)
+{
+}
+
+CInsertCopyBound::Stop CInsertCopyBound::Take(uint64_t copies, uint64_t attributes,
+                                              const CBlockDefinition& definition)
 {
     const Shown shown = ShownBy(definition);
     const uint64_t elements = SaturatingAdd(
         m_elements, SaturatingMul(copies, SaturatingAdd(SaturatingAdd(1, attributes), shown.copied)));
-    if (elements > kMostElements)
+    if (elements > m_mostElements)
         return Stop::Elements;
     const uint64_t pieces =
         SaturatingAdd(m_pieces, SaturatingMul(copies, SaturatingAdd(shown.pieces, attributes)));
@@ -22,7 +27,7 @@ DxfImportBound::Stop DxfImportBound::Take(uint64_t copies, uint64_t attributes,
     const uint64_t each =
         InsertWalkWork(definition, size_t(std::min<uint64_t>(attributes, SIZE_MAX)), m_walkWork);
     const uint64_t work = SaturatingAdd(m_work, SaturatingMul(copies, each));
-    if (pieces > kMostPieces || work > kMostWork)
+    if (pieces > m_mostPieces || work > m_mostWork)
         return Stop::Pieces;
     m_elements = elements;
     m_pieces = pieces;
@@ -30,10 +35,26 @@ DxfImportBound::Stop DxfImportBound::Take(uint64_t copies, uint64_t attributes,
     return Stop::None;
 }
 
-DxfImportBound::Shown DxfImportBound::ShownBy(const CBlockDefinition& definition)
+size_t CInsertCopyBound::TakeInsert(const CElement& insert)
 {
-    // A definition met again while it is counted (none the import makes)
-    // counts what was found so far: nothing.
+    const CBlockInsertData* data = insert.GetBlockInsertData();
+    const CBlockDefinition* definition = data ? data->FindDefinition() : nullptr;
+    if (!definition)
+        return 0;
+    const uint64_t attributes = data->attributes ? uint64_t(data->attributes->size()) : 0;
+    if (InsertWalkWork(*definition, size_t(std::min<uint64_t>(attributes, SIZE_MAX)), m_walkWork) >
+        kMostWorkForOne)
+        return 0;
+    const uint64_t before = m_work;
+    if (Take(1, attributes, *definition) != Stop::None)
+        return 0;
+    return size_t(std::min<uint64_t>(m_work - before, SIZE_MAX));
+}
+
+CInsertCopyBound::Shown CInsertCopyBound::ShownBy(const CBlockDefinition& definition)
+{
+    // A definition met again while it is counted counts what was found so
+    // far: nothing.
     const auto [at, added] = m_shown.try_emplace(&definition);
     if (!added || !definition.content)
         return at->second;

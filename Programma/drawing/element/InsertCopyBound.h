@@ -1,28 +1,26 @@
 #pragma once
 
-// What the imports of one DXF drawing make of its INSERT arrays. An array
+// What copies of blocks may cost a drawing: the places of the INSERT arrays
+// an import makes, and the inserts a drawing builds as it opens. An array
 // of a few bytes asks for up to a billion copies of its block, each with
-// its attributes, and an array in a block is asked again by every array of
-// that block. The copies (every place of an array beyond its first) are made
-// only while the copies of all the arrays, in ENTITIES and in blocks, stay
-// within two bounds: the elements they make (inserts, the attributes each
-// keeps, and the pieces of their blocks their expansions copy rather than
-// share: all of which the drawing then holds) and the pieces those show
-// (their blocks' pieces, nested inserts and their attributes included, and
-// their own attribute texts: what every paint of them walks), the pieces
-// weighed as well by the work a walk of them does (their sizes, the inserts
-// it opens). An array whose copies would pass either makes none; its first
-// place is made, as a plain insert's. What the copies made cost a walk comes
-// on top of the work the drawing's inserts may do once built, so that nested
-// arrays are decided here, not cut there.
+// its attributes, and a block that holds copies is asked again by every
+// copy of it. Copies are taken only while all of them stay within three
+// bounds: the elements they make (inserts, the attributes each keeps, and
+// the pieces of their blocks their expansions copy rather than share), the
+// pieces those show (their blocks' pieces, nested inserts and their
+// attributes included, and their own attribute texts: what every paint of
+// them walks) and the work a walk of them does (the pieces weighed by their
+// sizes, the inserts it opens). What does not fit is taken not at all.
 
 #include "drawing/element/InsertWalk.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <unordered_map>
 
 class CBlockDefinition;
+class CElement;
 
 // Counts that stop at the largest number rather than wrap.
 inline uint64_t SaturatingAdd(uint64_t a, uint64_t b)
@@ -37,7 +35,7 @@ inline uint64_t SaturatingMul(uint64_t a, uint64_t b)
     return __builtin_mul_overflow(a, b, &product) ? std::numeric_limits<uint64_t>::max() : product;
 }
 
-class DxfImportBound
+class CInsertCopyBound
 {
 public:
     // A drawing opens with this many made at once in about a second and a
@@ -51,13 +49,29 @@ public:
     // pieces of a few vertices pass the pieces first, long polylines or
     // inserts of blocks that show nothing this.
     static constexpr uint64_t kMostWork = uint64_t(1) << 25;
+    // What the walk of one insert of a drawing may do to be taken: every
+    // paint of it does it again. A block that holds an array of some
+    // hundred by some hundred places of a small block fits; a tree of
+    // inserts 20 levels deep, each doubling the one below (a few KB, a
+    // million pieces), does several times this and is left to the budget
+    // of the drawing's size.
+    static constexpr uint64_t kMostWorkForOne = uint64_t(1) << 21;
 
     enum class Stop { None, Elements, Pieces };
 
-    // Takes what an array's copies of the definition bring, each an insert
-    // with the attributes it keeps: None when it fits, else what it would
-    // pass (and nothing is taken).
+    CInsertCopyBound() = default;
+    // Other bounds (none at 0), in the same units.
+    CInsertCopyBound(uint64_t mostElements, uint64_t mostPieces, uint64_t mostWork);
+
+    // Takes what copies of the definition bring, each an insert with the
+    // attributes it keeps: None when they fit, else what they would pass
+    // (and nothing is taken).
     Stop Take(uint64_t copies, uint64_t attributes, const CBlockDefinition& definition);
+    // An insert of a drawing as one such copy, with the attributes it holds:
+    // the work of its walk, built whole, when it fits and that walk does no
+    // more than kMostWorkForOne; 0 when not (or it has no definition), and
+    // nothing is taken.
+    size_t TakeInsert(const CElement& insert);
     // The work the walks of the copies taken do, built whole.
     uint64_t Work() const { return m_work; }
 
@@ -71,6 +85,9 @@ private:
     };
     Shown ShownBy(const CBlockDefinition& definition);
 
+    uint64_t m_mostElements = kMostElements;
+    uint64_t m_mostPieces = kMostPieces;
+    uint64_t m_mostWork = kMostWork;
     uint64_t m_elements = 0;
     uint64_t m_pieces = 0;
     uint64_t m_work = 0;
