@@ -269,6 +269,11 @@ TEST(DxfArrays, ADrawingShowsFromItsFileWhatItShowedFromTheDxf)
         {"array in a block",
          Drawing(Blocks({Block("L0", Lines(8)), Block("L1", Array("L0", 240, 240, 2))}), Plain("L1", 1)), 1,
          8 * 57600},
+        // Walked whole at every paint too, but every insert it opens is
+        // held in the block.
+        {"large array in a block",
+         Drawing(Blocks({Block("L0", Lines(4)), Block("L1", Array("L0", 500, 500, 2))}), Plain("L1", 1)), 1,
+         4 * 250000},
         {"tree within the bound",
          Drawing(Blocks({Block("P", Polyline(1000)), Tree("P", 12)}), Plain("T12", 2)), 2, 4096},
         {"tree past the bound", Drawing(Blocks({Block("L0", Lines(1)), Tree("L0", 30)}), Plain("T30", 1)), 1,

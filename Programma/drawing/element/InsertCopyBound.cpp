@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
+#include <vector>
 
 CInsertCopyBound::CInsertCopyBound(uint64_t mostElements, uint64_t mostPieces, uint64_t mostWork)
     : m_mostElements(mostElements), m_mostPieces(mostPieces), m_mostWork(mostWork)
@@ -42,8 +44,9 @@ size_t CInsertCopyBound::TakeInsert(const CElement& insert)
     if (!definition)
         return 0;
     const uint64_t attributes = data->attributes ? uint64_t(data->attributes->size()) : 0;
-    if (InsertWalkWork(*definition, size_t(std::min<uint64_t>(attributes, SIZE_MAX)), m_walkWork) >
-        kMostWorkForOne)
+    const uint64_t work =
+        InsertWalkWork(*definition, size_t(std::min<uint64_t>(attributes, SIZE_MAX)), m_walkWork);
+    if (work > kMostWorkForOne && !HoldsEnoughFor(*definition, work))
         return 0;
     const uint64_t before = m_work;
     if (Take(1, attributes, *definition) != Stop::None)
@@ -78,4 +81,34 @@ CInsertCopyBound::Shown CInsertCopyBound::ShownBy(const CBlockDefinition& defini
     // The map may have grown meanwhile: the slot is looked up again.
     m_shown[&definition] = shown;
     return shown;
+}
+
+bool CInsertCopyBound::HoldsEnoughFor(const CBlockDefinition& definition, uint64_t work)
+{
+    // Counted once a block, and only as far as the most work any walk may
+    // do needs: inserts of one block are many.
+    const uint64_t enough = m_mostWork / kMostWorkPerHeld + 1;
+    const auto [at, added] = m_held.try_emplace(&definition, 0);
+    if (added) {
+        uint64_t held = 0;
+        std::unordered_set<const CBlockDefinition*> seen{&definition};
+        std::vector<const CBlockDefinition*> open{&definition};
+        while (!open.empty() && held < enough) {
+            const CBlockDefinition* d = open.back();
+            open.pop_back();
+            if (!d->content)
+                continue;
+            for (CElement* element : *d->content) {
+                if (element->IsErased())
+                    continue;
+                ++held;
+                const CBlockInsertData* insert = element->GetBlockInsertData();
+                const CBlockDefinition* nested = insert ? insert->FindDefinition() : nullptr;
+                if (nested && seen.insert(nested).second)
+                    open.push_back(nested);
+            }
+        }
+        at->second = held;
+    }
+    return at->second >= work / kMostWorkPerHeld;
 }

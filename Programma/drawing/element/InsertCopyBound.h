@@ -50,12 +50,13 @@ public:
     // inserts of blocks that show nothing this.
     static constexpr uint64_t kMostWork = uint64_t(1) << 25;
     // What the walk of one insert of a drawing may do to be taken: every
-    // paint of it does it again. A block that holds an array of some
-    // hundred by some hundred places of a small block fits; a tree of
-    // inserts 20 levels deep, each doubling the one below (a few KB, a
-    // million pieces), does several times this and is left to the budget
-    // of the drawing's size.
+    // paint of it does it again. More is taken where the blocks it reaches
+    // hold pieces enough to account for it (a block of an array of 500 by
+    // 500 places holds its 250,000 inserts): a tree of inserts 20 levels
+    // deep, each doubling the one below, holds some forty pieces for a
+    // million shown, and is left to the budget of the drawing's size.
     static constexpr uint64_t kMostWorkForOne = uint64_t(1) << 21;
+    static constexpr uint64_t kMostWorkPerHeld = 1024;
 
     enum class Stop { None, Elements, Pieces };
 
@@ -69,8 +70,8 @@ public:
     Stop Take(uint64_t copies, uint64_t attributes, const CBlockDefinition& definition);
     // An insert of a drawing as one such copy, with the attributes it holds:
     // the work of its walk, built whole, when it fits and that walk does no
-    // more than kMostWorkForOne; 0 when not (or it has no definition), and
-    // nothing is taken.
+    // more than kMostWorkForOne or what its blocks hold accounts for; 0 when
+    // not (or it has no definition), and nothing is taken.
     size_t TakeInsert(const CElement& insert);
     // The work the walks of the copies taken do, built whole.
     uint64_t Work() const { return m_work; }
@@ -84,6 +85,9 @@ private:
         uint64_t copied = 0;
     };
     Shown ShownBy(const CBlockDefinition& definition);
+    // Whether the blocks an insert of the definition reaches, each counted
+    // once, hold pieces enough for a walk of that much work.
+    bool HoldsEnoughFor(const CBlockDefinition& definition, uint64_t work);
 
     uint64_t m_mostElements = kMostElements;
     uint64_t m_mostPieces = kMostPieces;
@@ -92,5 +96,8 @@ private:
     uint64_t m_pieces = 0;
     uint64_t m_work = 0;
     std::unordered_map<const CBlockDefinition*, Shown> m_shown;
+    // The pieces the blocks an insert of a block reaches hold, each block
+    // once.
+    std::unordered_map<const CBlockDefinition*, uint64_t> m_held;
     CBlockWalkMemo m_walkWork;
 };
