@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include "cam/post/LargePageAllocator.h"
+
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -26,6 +28,7 @@ public:
     template <class Visit>
     void Query(double left, double bottom, double right, double top, Visit visit) const;
     size_t EntryCount() const { return m_entries.size(); }
+    size_t EntryRoom() const { return m_entries.capacity(); }
 
 private:
     struct Entry {
@@ -60,7 +63,7 @@ private:
     void Add(Heads& heads, uint64_t key, uint32_t id);
 
     std::vector<Heads> m_levels = std::vector<Heads>(kLevels);
-    std::vector<Entry> m_entries;
+    std::vector<Entry, CLargePageAllocator<Entry>> m_entries;
 };
 
 template <class Visit>

@@ -45,13 +45,13 @@ void CMaterialGuard::Clear(double slack)
     m_bodies.assign(1, CCutterBody());
     m_tools.clear();
     m_body = 0;
-    std::vector<Feed>().swap(m_feeds);
-    std::vector<uint64_t>().swap(m_wayOf);
+    decltype(m_feeds)().swap(m_feeds);
+    decltype(m_wayOf)().swap(m_wayOf);
     std::vector<uint64_t>().swap(m_anchors);
     m_follow = SIZE_MAX;
     m_index.Clear();
     m_indexed = 0;
-    std::vector<uint32_t>().swap(m_seen);
+    decltype(m_seen)().swap(m_seen);
     m_query = 0;
     m_bFault = false;
     m_fault = Fault();
@@ -129,18 +129,15 @@ void CMaterialGuard::Add(const Feed& feed)
             }
         }
     }
-    // A small program's feeds grow in memory the process has freed before;
-    // past a quarter of the budget they get room for all of it at once,
-    // taken from the system only as it is used, so a large program's feeds
-    // move no more and no page is touched twice.
-    if (m_feeds.size() >= m_budget / 4) {
-        if (m_feeds.capacity() < m_budget) {
-            m_feeds.reserve(m_budget);
-            m_wayOf.reserve(m_budget);
-        }
-        if (m_feeds.size() >= m_budget)
-            Summarise();
+    // Room for the whole budget at the first feed, taken from the system
+    // only as it is used: the feeds never move and no page is touched twice
+    // (pages the first write of a process touches cost more than the feeds).
+    if (m_feeds.capacity() < m_budget) {
+        m_feeds.reserve(m_budget);
+        m_wayOf.reserve(m_budget);
     }
+    if (m_feeds.size() >= m_budget)
+        Summarise();
     if (free)
         *free = tag | m_feeds.size();
     m_feeds.push_back(feed);
@@ -209,6 +206,11 @@ void CMaterialGuard::FeedArcMove(double cx, double cy, double x0, double y0, dou
 // The box a feed's body sweeps.
 void CMaterialGuard::IndexFeeds()
 {
+    // A box lies in at most four cells: room for the budget's, once.
+    if (m_index.EntryRoom() < 4 * m_budget) {
+        m_index.Reserve(4 * m_budget);
+        m_seen.reserve(m_budget);
+    }
     for (; m_indexed < m_feeds.size(); ++m_indexed) {
         const Feed& f = m_feeds[m_indexed];
         const double r = m_bodies[f.body].Radius() - f.inset + m_slack / 2;
