@@ -129,15 +129,22 @@ void CMaterialGuard::Add(const Feed& feed)
             }
         }
     }
-    // Room for the whole budget at the first feed, taken from the system
-    // only as it is used: the feeds never move and no page is touched twice
-    // (pages the first write of a process touches cost more than the feeds).
-    if (m_feeds.capacity() < m_budget) {
-        m_feeds.reserve(m_budget);
-        m_wayOf.reserve(m_budget);
+    // A small program's feeds lie in memory the process has freed before,
+    // room for a quarter of the budget taken at once; past it they get room
+    // for all of it, in large pages, taken from the system only as it is
+    // used, so the feeds move once and a first write faults a few times.
+    if (m_feeds.capacity() < m_budget / 4) {
+        m_feeds.reserve(m_budget / 4);
+        m_wayOf.reserve(m_budget / 4);
     }
-    if (m_feeds.size() >= m_budget)
-        Summarise();
+    if (m_feeds.size() >= m_budget / 4) {
+        if (m_feeds.capacity() < m_budget) {
+            LargeRoom(m_feeds, m_budget);
+            LargeRoom(m_wayOf, m_budget);
+        }
+        if (m_feeds.size() >= m_budget)
+            Summarise();
+    }
     if (free)
         *free = tag | m_feeds.size();
     m_feeds.push_back(feed);
@@ -206,10 +213,11 @@ void CMaterialGuard::FeedArcMove(double cx, double cy, double x0, double y0, dou
 // The box a feed's body sweeps.
 void CMaterialGuard::IndexFeeds()
 {
-    // A box lies in at most four cells: room for the budget's, once.
-    if (m_index.EntryRoom() < 4 * m_budget) {
+    // Past a quarter of the budget, room for all of it: a box lies in at
+    // most four cells.
+    if (m_feeds.size() >= m_budget / 4 && m_seen.capacity() < m_budget) {
         m_index.Reserve(4 * m_budget);
-        m_seen.reserve(m_budget);
+        LargeRoom(m_seen, m_budget);
     }
     for (; m_indexed < m_feeds.size(); ++m_indexed) {
         const Feed& f = m_feeds[m_indexed];
