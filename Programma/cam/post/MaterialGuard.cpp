@@ -83,14 +83,14 @@ bool CMaterialGuard::SameWay(const Feed& f, const Feed& g)
 
 uint64_t CMaterialGuard::WayHash(const Feed& f)
 {
-    uint64_t h = 0x9e3779b97f4a7c15u * (f.body + 1);
-    for (double v : {f.ax, f.ay, f.bx, f.by, f.sweep}) {
+    auto mix = [](uint64_t h, double v) {
         uint64_t bits = 0;
         std::memcpy(&bits, &v, sizeof bits);
         h = (h ^ bits) * 0xff51afd7ed558ccdu;
-        h ^= h >> 32;
-    }
-    return h;
+        return h ^ (h >> 32);
+    };
+    const uint64_t h = 0x9e3779b97f4a7c15u * (f.body + 1);
+    return mix(mix(mix(mix(mix(h, f.ax), f.ay), f.bx), f.by), f.sweep);
 }
 
 void CMaterialGuard::Add(const Feed& feed)

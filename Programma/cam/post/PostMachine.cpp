@@ -117,16 +117,10 @@ double CPostMachine::TakeLowestFeed()
     return lowest;
 }
 
-const CPostMachine::CachedTemplate& CPostMachine::TemplateLines(const std::string& line,
-                                                                CPostVariableMap& variables)
+const CPostMachine::CachedTemplate& CPostMachine::FindTemplateLines(const std::string& line,
+                                                                    CPostVariableMap& variables)
 {
-    // Templates are the post's members, read once while their text stays;
-    // runs of lines from one template are the rule.
-    if (m_lastTemplate < m_templates.size()) {
-        const CachedTemplate& last = m_templates[m_lastTemplate];
-        if (last.key == &line && last.text == line)
-            return last;
-    }
+    // Templates are the post's members, read once while their text stays.
     size_t k = 0;
     while (k < m_templates.size() && m_templates[k].key != &line)
         ++k;
@@ -240,16 +234,6 @@ bool CPostMachine::FollowPlain(const SMachineLine& words, const Motion& motion, 
     if (m_refusal.kind == SPostRefusal::none)
         m_moved = true;
     return true;
-}
-
-void CPostMachine::WayOf(int word, const Motion& motion, Motion::Kind& kind, bool& clockwise) const
-{
-    kind = motion.kind;
-    clockwise = motion.clockwise;
-    if (word >= 0) {
-        kind = word == 0 ? Motion::rapid : word == 1 ? Motion::feed : Motion::arc;
-        clockwise = (word == 2) != m_mirrored;
-    }
 }
 
 bool CPostMachine::Value(const SMachineLine& words, Word word, bool fromTemplate, double& value) const
