@@ -1,7 +1,7 @@
 #pragma once
 
-#include <algorithm>
 #include "cam/post/LargePageAllocator.h"
+#include <algorithm>
 
 #include <array>
 #include <cmath>

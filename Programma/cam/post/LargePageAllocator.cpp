@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <mutex>
-#include <utility>
 #include <new>
+#include <utility>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -36,7 +36,8 @@ void* Map(std::size_t bytes)
     if (mapped == MAP_FAILED)
         throw std::bad_alloc();
     char* const base = static_cast<char*>(mapped);
-    char* const room = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(base) + kPage - 1) & ~(kPage - 1));
+    char* const room =
+        reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(base) + kPage - 1) & ~(kPage - 1));
     if (room > base)
         munmap(base, std::size_t(room - base));
     if (base + span > room + bytes)
