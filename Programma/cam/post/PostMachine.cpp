@@ -22,10 +22,10 @@ bool Same(double a, double b)
     return a == b || (std::isnan(a) && std::isnan(b));
 }
 
-// Every value finite: a product with 0 is NaN for infinity and NaN alike.
+// Every value finite: each tested on its own, no chain of sums to wait for.
 template <class... Values> bool Finite(Values... values)
 {
-    return ((values * 0.0) + ...) == 0.0;
+    return (int(std::isfinite(values)) & ...) != 0;
 }
 
 // The piece of text between its k-th and (k+1)-th line end; the whole text
