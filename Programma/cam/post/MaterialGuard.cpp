@@ -9,10 +9,9 @@ namespace {
 // Squares one rapid may split its ground into before it is refused.
 constexpr size_t kMaxSquares = size_t(1) << 22;
 
-// Each tested on its own, without a branch for each.
 template <class... Values> bool AllFinite(Values... values)
 {
-    return (int(std::isfinite(values)) & ...) != 0;
+    return (std::isfinite(values) && ...);
 }
 
 // The distance from (x, y) to the segment from (x0, y0) to (x1, y1);
