@@ -13,7 +13,7 @@ void CBoxIndex::Clear(bool keepRoom)
     if (keepRoom)
         m_entries.clear();
     else
-        std::vector<Entry>().swap(m_entries);
+        decltype(m_entries)().swap(m_entries);
 }
 
 void CBoxIndex::Add(Heads& heads, uint64_t key, uint32_t id)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "cam/post/LargePageAllocator.h"
 #include <algorithm>
+
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -19,7 +21,7 @@ public:
     void Clear(bool keepRoom = false);
     void Insert(uint32_t id, double left, double bottom, double right, double top);
     // Room for this many entries without moving them.
-    void Reserve(size_t entries) { m_entries.reserve(entries); }
+    void Reserve(size_t entries) { LargeRoom(m_entries, entries); }
     // Calls visit(id) for every box whose cells the query box meets (a
     // superset of the boxes it overlaps; an id may come more than once), the
     // latest inserted first within a cell, until visit returns false.
@@ -60,7 +62,7 @@ private:
     void Add(Heads& heads, uint64_t key, uint32_t id);
 
     std::vector<Heads> m_levels = std::vector<Heads>(kLevels);
-    std::vector<Entry> m_entries;
+    LargeArray<Entry> m_entries;
 };
 
 template <class Visit>

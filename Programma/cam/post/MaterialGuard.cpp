@@ -45,13 +45,13 @@ void CMaterialGuard::Clear(double slack)
     m_bodies.assign(1, CCutterBody());
     m_tools.clear();
     m_body = 0;
-    std::vector<Feed>().swap(m_feeds);
-    std::vector<uint64_t>().swap(m_wayOf);
+    decltype(m_feeds)().swap(m_feeds);
+    decltype(m_wayOf)().swap(m_wayOf);
     std::vector<uint64_t>().swap(m_anchors);
     m_follow = SIZE_MAX;
     m_index.Clear();
     m_indexed = 0;
-    std::vector<uint32_t>().swap(m_seen);
+    decltype(m_seen)().swap(m_seen);
     m_query = 0;
     m_bFault = false;
     m_fault = Fault();
@@ -83,14 +83,14 @@ bool CMaterialGuard::SameWay(const Feed& f, const Feed& g)
 
 uint64_t CMaterialGuard::WayHash(const Feed& f)
 {
-    uint64_t h = 0x9e3779b97f4a7c15u * (f.body + 1);
-    for (double v : {f.ax, f.ay, f.bx, f.by, f.sweep}) {
+    auto mix = [](uint64_t h, double v) {
         uint64_t bits = 0;
         std::memcpy(&bits, &v, sizeof bits);
         h = (h ^ bits) * 0xff51afd7ed558ccdu;
-        h ^= h >> 32;
-    }
-    return h;
+        return h ^ (h >> 32);
+    };
+    const uint64_t h = 0x9e3779b97f4a7c15u * (f.body + 1);
+    return mix(mix(mix(mix(mix(h, f.ax), f.ay), f.bx), f.by), f.sweep);
 }
 
 void CMaterialGuard::Add(const Feed& feed)
@@ -129,14 +129,18 @@ void CMaterialGuard::Add(const Feed& feed)
             }
         }
     }
-    // A small program's feeds grow in memory the process has freed before;
-    // past a quarter of the budget they get room for all of it at once,
-    // taken from the system only as it is used, so a large program's feeds
-    // move no more and no page is touched twice.
+    // A small program's feeds lie in memory the process has freed before,
+    // room for a quarter of the budget taken at once; past it they get room
+    // for all of it, in large pages, taken from the system only as it is
+    // used, so the feeds move once and a first write faults a few times.
+    if (m_feeds.capacity() < m_budget / 4) {
+        m_feeds.reserve(m_budget / 4);
+        m_wayOf.reserve(m_budget / 4);
+    }
     if (m_feeds.size() >= m_budget / 4) {
         if (m_feeds.capacity() < m_budget) {
-            m_feeds.reserve(m_budget);
-            m_wayOf.reserve(m_budget);
+            LargeRoom(m_feeds, m_budget);
+            LargeRoom(m_wayOf, m_budget);
         }
         if (m_feeds.size() >= m_budget)
             Summarise();
@@ -209,6 +213,12 @@ void CMaterialGuard::FeedArcMove(double cx, double cy, double x0, double y0, dou
 // The box a feed's body sweeps.
 void CMaterialGuard::IndexFeeds()
 {
+    // Past a quarter of the budget, room for all of it: a box lies in at
+    // most four cells.
+    if (m_feeds.size() >= m_budget / 4 && m_seen.capacity() < m_budget) {
+        m_index.Reserve(4 * m_budget);
+        LargeRoom(m_seen, m_budget);
+    }
     for (; m_indexed < m_feeds.size(); ++m_indexed) {
         const Feed& f = m_feeds[m_indexed];
         const double r = m_bodies[f.body].Radius() - f.inset + m_slack / 2;

@@ -2,6 +2,7 @@
 
 #include "cam/post/BoxIndex.h"
 #include "cam/post/CutterBody.h"
+#include "cam/post/LargePageAllocator.h"
 #include "cam/records/Tool.h"
 
 #include <cstddef>
@@ -153,10 +154,10 @@ private:
     std::vector<CCutterBody> m_bodies;
     std::vector<CTool> m_tools;
     uint32_t m_body = 0;
-    std::vector<Feed> m_feeds;
+    LargeArray<Feed> m_feeds;
     // The WayHash of each feed, beside the feeds: the summary reads only
     // these to find the ways that several feeds may share.
-    std::vector<uint64_t> m_wayOf;
+    LargeArray<uint64_t> m_wayOf;
     size_t m_budget = kDefaultFeedBudget;
     // The anchor ways by hash: the hash's high half and the feed's place;
     // the next feed a repeating pass should match. Forgotten at every summary.
@@ -165,7 +166,7 @@ private:
     size_t m_follow = SIZE_MAX;
     CBoxIndex m_index;
     size_t m_indexed = 0;
-    std::vector<uint32_t> m_seen;
+    LargeArray<uint32_t> m_seen;
     uint32_t m_query = 0;
     std::vector<uint32_t> m_candidates;
     // The summary's room, kept for the next.

@@ -54,7 +54,8 @@ public:
         m_cx = a.x + (ey * b2 - by * e2) / det;
         m_cy = a.y + (bx * e2 - ex * b2) / det;
         m_px = m_x0 = a.x - m_cx, m_py = m_y0 = a.y - m_cy;
-        m_low = m_high = m_pr = std::sqrt(m_px * m_px + m_py * m_py);
+        m_lowSquared = m_px * m_px + m_py * m_py;
+        m_low = m_high = m_pr = std::sqrt(m_lowSquared);
         m_turn = det > 0 ? 1.0 : -1.0;
         return true;
     }
@@ -64,12 +65,13 @@ public:
     {
         if (m_full)
             return false;
-        double low = m_low, high = m_high;
+        double low = m_low, high = m_high, lowSquared = m_lowSquared;
         double turned = m_turned, least = m_least, along = m_along;
         bool full = false;
         const double wx = v.x - (m_arc ? m_cx : m_x0), wy = v.y - (m_arc ? m_cy : m_y0);
-        const double w = std::sqrt(wx * wx + wy * wy);
+        double w = 0;
         if (m_arc) {
+            w = std::sqrt(wx * wx + wy * wy);
             const double cross = (m_px * wy - m_py * wx) * m_turn, dot = m_px * wx + m_py * wy;
             // Each step turns at least its sine and at most its tangent.
             turned += cross / dot;
@@ -83,7 +85,12 @@ public:
             const double sx = wx - m_px, sy = wy - m_py, s2 = sx * sx + sy * sy;
             const double t = s2 > 0 ? std::clamp(-(m_px * sx + m_py * sy) / s2, 0.0, 1.0) : 0.0;
             const double nx = m_px + t * sx, ny = m_py + t * sy;
-            low = std::min(low, std::sqrt(nx * nx + ny * ny));
+            // The root only of a nearer point: as the roots, so their squares.
+            const double n2 = nx * nx + ny * ny;
+            if (n2 < lowSquared) {
+                lowSquared = n2;
+                low = std::min(low, std::sqrt(n2));
+            }
             high = std::max(high, w);
         } else {
             along = wx * m_ux + wy * m_uy;
@@ -96,7 +103,7 @@ public:
         const double within = std::max(m_inset, inset);
         if (!((high - low) / 2 + within <= most))
             return false;
-        m_low = low, m_high = high, m_inset = within;
+        m_low = low, m_high = high, m_lowSquared = lowSquared, m_inset = within;
         m_turned = turned, m_least = least, m_along = along, m_full = full;
         m_px = wx, m_py = wy, m_pr = w;
         return true;
@@ -127,6 +134,8 @@ private:
     bool m_full = false;
     // How near and far the path came: across the line, or from the centre.
     double m_low = 0, m_high = 0;
+    // An arc's nearest so far, squared.
+    double m_lowSquared = 0;
     double m_inset = 0;
 };
 

@@ -22,10 +22,10 @@ bool Same(double a, double b)
     return a == b || (std::isnan(a) && std::isnan(b));
 }
 
-// Every value finite: a product with 0 is NaN for infinity and NaN alike.
+// Every value finite: each tested on its own, no chain of sums to wait for.
 template <class... Values> bool Finite(Values... values)
 {
-    return ((values * 0.0) + ...) == 0.0;
+    return (int(std::isfinite(values)) & ...) != 0;
 }
 
 // The piece of text between its k-th and (k+1)-th line end; the whole text
@@ -117,16 +117,10 @@ double CPostMachine::TakeLowestFeed()
     return lowest;
 }
 
-const CPostMachine::CachedTemplate& CPostMachine::TemplateLines(const std::string& line,
-                                                                CPostVariableMap& variables)
+const CPostMachine::CachedTemplate& CPostMachine::FindTemplateLines(const std::string& line,
+                                                                    CPostVariableMap& variables)
 {
-    // Templates are the post's members, read once while their text stays;
-    // runs of lines from one template are the rule.
-    if (m_lastTemplate < m_templates.size()) {
-        const CachedTemplate& last = m_templates[m_lastTemplate];
-        if (last.key == &line && last.text == line)
-            return last;
-    }
+    // Templates are the post's members, read once while their text stays.
     size_t k = 0;
     while (k < m_templates.size() && m_templates[k].key != &line)
         ++k;
@@ -240,16 +234,6 @@ bool CPostMachine::FollowPlain(const SMachineLine& words, const Motion& motion, 
     if (m_refusal.kind == SPostRefusal::none)
         m_moved = true;
     return true;
-}
-
-void CPostMachine::WayOf(int word, const Motion& motion, Motion::Kind& kind, bool& clockwise) const
-{
-    kind = motion.kind;
-    clockwise = motion.clockwise;
-    if (word >= 0) {
-        kind = word == 0 ? Motion::rapid : word == 1 ? Motion::feed : Motion::arc;
-        clockwise = (word == 2) != m_mirrored;
-    }
 }
 
 bool CPostMachine::Value(const SMachineLine& words, Word word, bool fromTemplate, double& value) const

@@ -125,7 +125,17 @@ private:
         // Bit k: line k is a plain move (PlainMove).
         uint64_t plain;
     };
-    const CachedTemplate& TemplateLines(const std::string& line, CPostVariableMap& variables);
+    const CachedTemplate& TemplateLines(const std::string& line, CPostVariableMap& variables)
+    {
+        // Runs of lines from one template are the rule.
+        if (m_lastTemplate < m_templates.size()) {
+            const CachedTemplate& last = m_templates[m_lastTemplate];
+            if (last.key == &line && last.text == line)
+                return last;
+        }
+        return FindTemplateLines(line, variables);
+    }
+    const CachedTemplate& FindTemplateLines(const std::string& line, CPostVariableMap& variables);
     // A template's line that only moves: a motion word (or the one in
     // force), places and an arc's words, words that change nothing
     // followed. Nothing in it changes how the machine reads the numbers,
@@ -137,7 +147,15 @@ private:
     bool FollowPlain(const SMachineLine& words, const Motion& motion, CMaterialGuard& guard);
     // How a line moves under the motion word (0 to 3, -1 none): the
     // writer's way where none is written.
-    void WayOf(int word, const Motion& motion, Motion::Kind& kind, bool& clockwise) const;
+    void WayOf(int word, const Motion& motion, Motion::Kind& kind, bool& clockwise) const
+    {
+        kind = motion.kind;
+        clockwise = motion.clockwise;
+        if (word >= 0) {
+            kind = word == 0 ? Motion::rapid : word == 1 ? Motion::feed : Motion::arc;
+            clockwise = (word == 2) != m_mirrored;
+        }
+    }
     bool Value(const SMachineLine& words, Word word, bool fromTemplate, double& value) const;
     void Follow(const SMachineLine& words, bool fromTemplate, const Motion& motion, CMaterialGuard& guard);
     // The words that change how the machine reads the line's numbers, or
@@ -194,7 +212,15 @@ private:
     void GiveGuardTool(const CTool& tool, CMaterialGuard& guard);
     // The record of the tool in the holder (ToolOf), looked up once for each
     // tool put there.
-    const CTool* HeldRecord();
+    const CTool* HeldRecord()
+    {
+        if (!m_heldRecordKnown || m_heldRecordOf != m_held) {
+            m_heldRecord = ToolOf(m_held);
+            m_heldRecordOf = m_held;
+            m_heldRecordKnown = true;
+        }
+        return m_heldRecord;
+    }
     // Fills the refusal's held and own tools.
     void DescribeTools(SPostRefusal& refusal) const;
 

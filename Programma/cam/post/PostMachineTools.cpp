@@ -40,16 +40,6 @@ const CTool* CPostMachine::ToolOf(int number) const
     return nullptr;
 }
 
-const CTool* CPostMachine::HeldRecord()
-{
-    if (!m_heldRecordKnown || m_heldRecordOf != m_held) {
-        m_heldRecord = ToolOf(m_held);
-        m_heldRecordOf = m_held;
-        m_heldRecordKnown = true;
-    }
-    return m_heldRecord;
-}
-
 CPostMachine::Holder CPostMachine::Held() const
 {
     Holder holder;
