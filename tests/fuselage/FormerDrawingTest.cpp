@@ -298,7 +298,7 @@ TEST(FormerListDrawing, StationLinesAndNumbersOverTheSideView)
             EXPECT_EQ(e->Extras().penStyleOverride, 2);
         } else {
             ASSERT_EQ(e->GetKind(), ELEM_TEXT);
-            EXPECT_DOUBLE_EQ(e->GetTextData()->style.height, 20);
+            EXPECT_DOUBLE_EQ(e->GetTextData()->style->height, 20);
             labels.push_back(e->GetTextData()->insertion);
         }
     }
