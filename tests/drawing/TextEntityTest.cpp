@@ -597,7 +597,7 @@ TEST(PathText, AFitKeepsTheHeightsSignOrAHeightNoFloatHoldsAndTheRecordReadsBack
     make(1e-40f, text);
     for (float height : {INFINITY, NAN}) {
         SCOPED_TRACE(height);
-        text.GetTextData()->style->Edit().height = height;
+        text.GetTextData()->style.Edit().height = height;
         CElement damaged;
         EXPECT_EQ(read(RecordBytes(text, 1), damaged), CElement::RecordStatus::Dropped);
     }

@@ -85,6 +85,9 @@ void CElement::MakeText(CTextDescriptor d)
         m_payload = std::make_unique<CTextData>();
     auto* data = static_cast<CTextData*>(m_payload.get());
     data->text = std::move(d.text);
+    // Held at its length, as a copy would be: a text built up piece by piece
+    // has room to spare.
+    data->text.shrink_to_fit();
     NormalizeTextCodesInPlace(data->text);
     data->insertion = d.insertion;
     data->angle = d.angle;

@@ -813,7 +813,7 @@ void dxf_import_entity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityVie
 }
 
 int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& callbacks,
-               DxfImportLeftOut* leftOut, CInsertCopyBound* bound)
+               DxfImportLeftOut* leftOut, CInsertCopyBound* bound, bool releaseTexts)
 {
     if (!handle)
         return 0;
@@ -821,7 +821,7 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
     progress.Start();
     CInsertCopyBound own;
     DxfImportContext context{*handle, target, bound ? *bound : own};
-    const DxfEntityStream& entities = handle->entities;
+    DxfEntityStream& entities = handle->entities;
     const size_t count = entities.Count();
     bool cancelled = false;
     if (handle->view.content) {
@@ -829,6 +829,8 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
             if ((cancelled = progress.IsCancelled()))
                 break;
             dxf_import_entity(context, target, entities.At(i));
+            if (releaseTexts)
+                entities.ReleaseText(i);
             progress.Report(int(double(i + 1) * 100.0 / double(count)));
         }
     }

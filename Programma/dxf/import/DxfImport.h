@@ -63,8 +63,11 @@ struct DxfImportLeftOut {
 // (what was converted stays). 0 for a null drawing. *leftOut (when given)
 // takes what the import left out; the arrays are made within *bound, which
 // the imports of one drawing share (a bound of this import's own without).
+// releaseTexts: a reader that drops the drawing after has the strings of its
+// TEXTs and MTEXTs freed as they are made into elements, so that they and
+// the elements are not held at once.
 int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& callbacks,
-               DxfImportLeftOut* leftOut = nullptr, CInsertCopyBound* bound = nullptr);
+               DxfImportLeftOut* leftOut = nullptr, CInsertCopyBound* bound = nullptr, bool releaseTexts = false);
 
 // One entity into the list to fill: the top-level list (the drawing) or a
 // symbol's own list; lookups of layers, line types and symbols always use
