@@ -33,12 +33,13 @@ const std::string& AttributeText(const CAttributeData& data)
 bool GetTextBlock(const CElement& element, TextBlock& block)
 {
     if (CTextData* data = element.GetTextData(); data && element.GetKind() == ELEM_TEXT) {
-        block = {&data->text, &data->insertion, data->angle, &data->width, data->alignment, &*data->style, data};
+        block = {&data->text,     &data->insertion, data->angle, &data->width,
+                 data->alignment, &*data->style,    data};
         return true;
     }
     if (CAttributeData* data = element.GetAttributeData()) {
-        block = {&AttributeText(*data), &data->firstPoint,  data->angle, &data->length,
-                 data->alignment,      &data->style,       nullptr,     data};
+        block = {&AttributeText(*data), &data->firstPoint, data->angle, &data->length,
+                 data->alignment,       &data->style,      nullptr,     data};
         return true;
     }
     return false;

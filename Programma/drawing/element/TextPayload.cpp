@@ -58,8 +58,8 @@ bool CTextData::Read(CFile* file)
     return style.Edit().Read(file, true);
 }
 
-bool TextNumbersUsable(const CPointListPoint& insertion, const GkPoint& drawOrigin, double angle, double width,
-                       const CTextStyle& style)
+bool TextNumbersUsable(const CPointListPoint& insertion, const GkPoint& drawOrigin, double angle,
+                       double width, const CTextStyle& style)
 {
     for (double v : {insertion.x, insertion.y, drawOrigin.x, drawOrigin.y, width})
         if (!WithinCoordinateLimit(v))

@@ -14,8 +14,8 @@ class CElement;
 
 // Numbers a text block can be drawn and measured with: its places and
 // width within the coordinate limit, its angle and style's numbers finite.
-bool TextNumbersUsable(const CPointListPoint& insertion, const GkPoint& drawOrigin, double angle, double width,
-                       const CTextStyle& style);
+bool TextNumbersUsable(const CPointListPoint& insertion, const GkPoint& drawOrigin, double angle,
+                       double width, const CTextStyle& style);
 
 // Kinds 13 (a line of text) and 14 (text laid along a path).
 class CTextData final : public CElementPayload

@@ -96,8 +96,7 @@ bool StorableText(const CElement& element)
         return TextNumbersUsable(text->insertion, text->drawOrigin, text->angle, text->width, *text->style);
     if (const auto* attribute = dynamic_cast<const CAttributeData*>(element.GetPayload()))
         return TextNumbersUsable(attribute->firstPoint, GkPoint{attribute->origin.x, attribute->origin.y},
-                                 attribute->angle,
-                                 attribute->length, attribute->style);
+                                 attribute->angle, attribute->length, attribute->style);
     return true;
 }
 

@@ -67,7 +67,8 @@ struct DxfImportLeftOut {
 // TEXTs and MTEXTs freed as they are made into elements, so that they and
 // the elements are not held at once.
 int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& callbacks,
-               DxfImportLeftOut* leftOut = nullptr, CInsertCopyBound* bound = nullptr, bool releaseTexts = false);
+               DxfImportLeftOut* leftOut = nullptr, CInsertCopyBound* bound = nullptr,
+               bool releaseTexts = false);
 
 // One entity into the list to fill: the top-level list (the drawing) or a
 // symbol's own list; lookups of layers, line types and symbols always use

@@ -143,10 +143,7 @@ public:
 
 private:
     // A character that stands for itself wherever it is.
-    static bool Plain(char c)
-    {
-        return !Control(c) && c != '\\' && c != '%' && c != '{' && c != '}';
-    }
+    static bool Plain(char c) { return !Control(c) && c != '\\' && c != '%' && c != '{' && c != '}'; }
 
     static const char* Special(char code)
     {
