@@ -66,9 +66,9 @@ int CDxfDrawing::Paint(QPainter& painter, const std::function<bool()>& cancel)
 }
 
 int CDxfDrawing::ImportEntities(CDDKCurves& target, const CProgressCallbacks& callbacks,
-                                DxfImportLeftOut* leftOut)
+                                DxfImportLeftOut* leftOut, bool releaseTexts)
 {
-    return dxf_import(m_handle, target, callbacks, leftOut, &m_importBound);
+    return dxf_import(m_handle, target, callbacks, leftOut, &m_importBound, releaseTexts);
 }
 
 void CDxfDrawing::GetView(DxfView& view) const
@@ -502,7 +502,8 @@ bool DxfReadIntoList(const std::string& path, CDDKCurves& list, const CProgressC
         list.GetLayerTable()->Add(CLayer("0"), false);
     DxfImportLeftOut leftOut;
     dxf.ImportBlocks(list, false, &leftOut);
-    dxf.ImportEntities(list, importing, &leftOut);
+    // The drawing goes with this function: its texts go as they are made.
+    dxf.ImportEntities(list, importing, &leftOut, true);
     overall.Finish();
     // A stopped import left out the rest of the file: nothing to tell.
     const std::string lines = dxf_left_out_lines(dxf.Handle()->leftOut, leftOut);

@@ -44,8 +44,9 @@ public:
     int Paint(QPainter& painter, const std::function<bool()>& cancel = {});
     // *leftOut (when given) takes what the import leaves out; ImportBlocks
     // likewise. The imports of one drawing make its arrays within one bound.
+    // releaseTexts: see dxf_import.
     int ImportEntities(CDDKCurves& target, const CProgressCallbacks& callbacks = {},
-                       DxfImportLeftOut* leftOut = nullptr);
+                       DxfImportLeftOut* leftOut = nullptr, bool releaseTexts = false);
     void GetView(DxfView& view) const;
     int SetView(const DxfView& view);
 

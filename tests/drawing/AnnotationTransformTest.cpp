@@ -116,13 +116,13 @@ TEST(AnnotationTransform, TextLandsWhereTheMapPutsItAndIsBoxedAgain)
         EXPECT_NEAR(d->insertion.x, c.x, 1e-6);
         EXPECT_NEAR(d->insertion.y, c.y, 1e-6);
         EXPECT_NEAR(std::remainder(d->angle - c.angle, 2 * kPi), 0.0, 1e-9);
-        EXPECT_NEAR(d->style.height, c.height, 1e-4);
+        EXPECT_NEAR(d->style->height, c.height, 1e-4);
         EXPECT_NEAR(d->width, c.width, 1e-4);
-        EXPECT_EQ(d->style.backwards, c.backwards);
-        EXPECT_EQ(d->style.upsideDown, c.upsideDown);
+        EXPECT_EQ(d->style->backwards, c.backwards);
+        EXPECT_EQ(d->style->upsideDown, c.upsideDown);
 
         // The box is the one a text made from these values gets.
-        CTextStyle now = d->style;
+        CTextStyle now = *d->style;
         CElement fresh;
         CTextDescriptor f;
         f.text = d->text;
@@ -150,11 +150,11 @@ TEST(AnnotationTransform, AStretchedTextsWidthFactorIsItsOwnTimesTheStretch)
     MakeHello(e, narrow);
     const double width = e.GetTextData()->width;
     e.ScaleXY(Pt(100, 50), 3, 1, nullptr, nullptr, -1);
-    EXPECT_NEAR(e.GetTextData()->style.widthFactor, 1.5, 1e-6);
+    EXPECT_NEAR(e.GetTextData()->style->widthFactor, 1.5, 1e-6);
     EXPECT_NEAR(e.GetTextData()->width, 3 * width, 1e-4);
     e.ScaleXY(Pt(100, 50), 1.0 / 3, 1, nullptr, nullptr, -1);
-    EXPECT_NEAR(e.GetTextData()->style.widthFactor, 0.5, 1e-6);
-    EXPECT_NEAR(e.GetTextData()->style.height, 10, 1e-6);
+    EXPECT_NEAR(e.GetTextData()->style->widthFactor, 0.5, 1e-6);
+    EXPECT_NEAR(e.GetTextData()->style->height, 10, 1e-6);
     EXPECT_NEAR(e.GetTextData()->width, width, 1e-4);
 }
 
@@ -172,8 +172,8 @@ TEST(AnnotationTransform, TextMirroredTwiceWithReversalComesBack)
     EXPECT_NEAR(d->insertion.x, before.insertion.x, 1e-9);
     EXPECT_NEAR(d->insertion.y, before.insertion.y, 1e-9);
     EXPECT_NEAR(std::remainder(d->angle - before.angle, 2 * kPi), 0.0, 1e-9);
-    EXPECT_EQ(d->style.backwards, before.style.backwards);
-    EXPECT_EQ(d->style.upsideDown, before.style.upsideDown);
+    EXPECT_EQ(d->style->backwards, before.style->backwards);
+    EXPECT_EQ(d->style->upsideDown, before.style->upsideDown);
 }
 
 TEST(AnnotationTransform, LinearDimensionMapsItsPointsAndRegenerates)

@@ -540,7 +540,7 @@ TEST(PathText, BoundingRectStandsTheTextHeightAroundThePath)
     path.GetBoundingRect(curve);
     CDoubleRect box;
     text.GetBoundingRect(box);
-    const double h = double(text.GetTextData()->style.height);
+    const double h = double(text.GetTextData()->style->height);
     EXPECT_GT(h, 0.0);
     EXPECT_NEAR(box.top, text.GetCurve(0)->box.max.y + h, 1e-9);
     EXPECT_NEAR(box.left, text.GetCurve(0)->box.min.x - h, 1e-9);
@@ -575,7 +575,7 @@ TEST(PathText, AFitKeepsTheHeightsSignOrAHeightNoFloatHoldsAndTheRecordReadsBack
     };
     CElement upright(8);
     make(0.5f, upright);
-    const float fittedHeight = upright.GetTextData()->style.height;
+    const float fittedHeight = upright.GetTextData()->style->height;
     EXPECT_GT(fittedHeight, 10.0f);
     const struct {
         float widthFactor;
@@ -585,11 +585,11 @@ TEST(PathText, AFitKeepsTheHeightsSignOrAHeightNoFloatHoldsAndTheRecordReadsBack
         SCOPED_TRACE(c.widthFactor);
         CElement text(7);
         make(c.widthFactor, text);
-        EXPECT_FLOAT_EQ(text.GetTextData()->style.height, c.height);
+        EXPECT_FLOAT_EQ(text.GetTextData()->style->height, c.height);
         const std::string bytes = RecordBytes(text, 1);
         CElement back;
         ASSERT_EQ(read(bytes, back), CElement::RecordStatus::Ok);
-        EXPECT_FLOAT_EQ(back.GetTextData()->style.height, c.height);
+        EXPECT_FLOAT_EQ(back.GetTextData()->style->height, c.height);
         EXPECT_EQ(RecordBytes(back, 1), bytes) << FirstDifference(RecordBytes(back, 1), bytes);
     }
 
@@ -597,7 +597,7 @@ TEST(PathText, AFitKeepsTheHeightsSignOrAHeightNoFloatHoldsAndTheRecordReadsBack
     make(1e-40f, text);
     for (float height : {INFINITY, NAN}) {
         SCOPED_TRACE(height);
-        text.GetTextData()->style.height = height;
+        text.GetTextData()->style.Edit().height = height;
         CElement damaged;
         EXPECT_EQ(read(RecordBytes(text, 1), damaged), CElement::RecordStatus::Dropped);
     }

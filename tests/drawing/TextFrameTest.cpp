@@ -282,7 +282,7 @@ TEST(TextFrame, BoxIsTheFrameCurvesOwn)
         corners[2] = CPointListPoint(corners[1].x - rise * s, corners[1].y + rise * c, 1);
         corners[3] = CPointListPoint(corners[2].x - run * c, corners[2].y - run * s, 1);
         CTextData text;
-        text.HoldFrame(corners);
+        text.HoldFrame(corners, false);
         ASSERT_TRUE(text.frameHeld);
         GkCurvePtr frame(text.NewFrameCurve());
         ASSERT_TRUE(frame);

@@ -144,8 +144,8 @@ Boxed BoxOf(CElement& e)
         boxed.numbers.insert(boxed.numbers.end(), {points[i]->x, points[i]->y});
     if (const CTextData* data = e.GetTextData()) {
         boxed.numbers.insert(boxed.numbers.end(),
-                             {data->drawOrigin.x, data->drawOrigin.y, data->width, double(data->style.height),
-                              double(data->style.widthFactor)});
+                             {data->drawOrigin.x, data->drawOrigin.y, data->width,
+                              double(data->style->height), double(data->style->widthFactor)});
         if (data->glyphPath)
             for (const auto& piece : data->glyphPath->pieces)
                 boxed.numbers.insert(boxed.numbers.end(), {piece.value1, piece.value2});

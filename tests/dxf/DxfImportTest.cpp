@@ -123,7 +123,7 @@ TEST(DxfImport, EveryReadKindBecomesItsElement)
             texts.push_back(list.GetAt(i)->GetText());
             if (texts.back().find("Hello") == 0) {
                 EXPECT_EQ(list.GetLayerName(list.GetAt(i)->GetLayer()), "Notes");
-                EXPECT_EQ(list.GetAt(i)->GetTextData()->style.name, "Notes");
+                EXPECT_EQ(list.GetAt(i)->GetTextData()->style->name, "Notes");
                 EXPECT_EQ(list.GetAt(i)->GetTextData()->alignment, 11);
             }
         }

@@ -88,13 +88,13 @@ TEST(DxfMText, ParagraphsRotationsAndAttachmentsLieWhereEzdxfReadsThem)
         for (CElement* e : texts)
             if (const CTextData* t = e->GetTextData()) {
                 ASSERT_FALSE(t->text.empty());
-                const double along = t->angle * 180.0 / M_PI + (t->style.backwards ? 180.0 : 0.0);
-                const double up = t->angle * 180.0 / M_PI + (t->style.upsideDown ? -90.0 : 90.0);
+                const double along = t->angle * 180.0 / M_PI + (t->style->backwards ? 180.0 : 0.0);
+                const double up = t->angle * 180.0 / M_PI + (t->style->upsideDown ? -90.0 : 90.0);
                 std::string key = t->text;
                 for (int n = 2; shown.count(key); ++n)
                     key = t->text + "#" + std::to_string(n);
                 shown[key] = {t->insertion.x, t->insertion.y, along, up,
-                              t->style.height * TextCapHeightRatio(t->style.face)};
+                              t->style->height * TextCapHeightRatio(t->style->face)};
             }
     };
     take(list);

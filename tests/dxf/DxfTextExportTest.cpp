@@ -129,7 +129,7 @@ TEST(DxfTextExport, ATextComesBackAsItIsInEzdxfAndOurImport)
         at >> atX >> atY;
         EXPECT_NEAR(atX, made.insertion.x, 1e-9);
         EXPECT_NEAR(atY, made.insertion.y, 1e-9);
-        EXPECT_NEAR(std::stod(f[3]), made.style.height * TextCapHeightRatio(c.style.face), 1e-5);
+        EXPECT_NEAR(std::stod(f[3]), made.style->height * TextCapHeightRatio(c.style.face), 1e-5);
         EXPECT_NEAR(std::stod(f[4]), c.angle / kDegree, 1e-6);
         EXPECT_NEAR(std::stod(f[5]), c.style.widthFactor, 1e-6);
         EXPECT_NEAR(std::stod(f[6]), c.style.slant / kDegree, 1e-4);
@@ -145,13 +145,13 @@ TEST(DxfTextExport, ATextComesBackAsItIsInEzdxfAndOurImport)
         EXPECT_EQ(again->text, made.text);
         EXPECT_EQ(again->alignment, made.alignment);
         EXPECT_NEAR(again->angle, made.angle, 1e-9);
-        EXPECT_EQ(again->style.name, c.style.name);
-        EXPECT_EQ(again->style.face, c.style.face);
-        EXPECT_NEAR(again->style.height, made.style.height, 1e-4 * made.style.height);
-        EXPECT_NEAR(again->style.widthFactor, c.style.widthFactor, 1e-6);
-        EXPECT_NEAR(again->style.slant, c.style.slant, 1e-6);
-        EXPECT_EQ(again->style.backwards, c.style.backwards);
-        EXPECT_EQ(again->style.upsideDown, c.style.upsideDown);
+        EXPECT_EQ(again->style->name, c.style.name);
+        EXPECT_EQ(again->style->face, c.style.face);
+        EXPECT_NEAR(again->style->height, made.style->height, 1e-4 * made.style->height);
+        EXPECT_NEAR(again->style->widthFactor, c.style.widthFactor, 1e-6);
+        EXPECT_NEAR(again->style->slant, c.style.slant, 1e-6);
+        EXPECT_EQ(again->style->backwards, c.style.backwards);
+        EXPECT_EQ(again->style->upsideDown, c.style.upsideDown);
     }
     // The table's styles come back as they were, the one brought along too.
     for (const CTextStyle& style : {table[0], table[1], table[2], Style("Spare", "Liberation Serif")}) {

@@ -111,7 +111,7 @@ TEST(DxfTextHeight, ATextKeepsItsHeightThroughExportAndImport)
             AddText(drawing, "Rib " + style.face, 0, y += 150, h, style);
     std::vector<float> expected;
     for (const CTextData* t : Texts(drawing))
-        expected.push_back(t->style.height);
+        expected.push_back(t->style->height);
 
     CDDKCurves* list = &drawing;
     CDDKCurves lists[2];
@@ -123,7 +123,7 @@ TEST(DxfTextHeight, ATextKeepsItsHeightThroughExportAndImport)
         list = &lists[round];
         std::vector<float> read;
         for (const CTextData* t : Texts(*list))
-            read.push_back(t->style.height);
+            read.push_back(t->style->height);
         EXPECT_EQ(read, expected);
     }
     // The styles' own heights come back too.

@@ -75,7 +75,7 @@ TEST(FormerDrawing, OutlineAxesAndNumber)
     CTextData& label = *drawing.GetAt(3)->GetTextData();
     EXPECT_EQ(label.text, " #3");
     EXPECT_DOUBLE_EQ(label.insertion.y, 1.2);
-    EXPECT_DOUBLE_EQ(label.style.height, 6);
+    EXPECT_DOUBLE_EQ(label.style->height, 6);
     EXPECT_EQ(label.alignment, 2);
 
     drawing.RemoveAll();
@@ -298,7 +298,7 @@ TEST(FormerListDrawing, StationLinesAndNumbersOverTheSideView)
             EXPECT_EQ(e->Extras().penStyleOverride, 2);
         } else {
             ASSERT_EQ(e->GetKind(), ELEM_TEXT);
-            EXPECT_DOUBLE_EQ(e->GetTextData()->style.height, 20);
+            EXPECT_DOUBLE_EQ(e->GetTextData()->style->height, 20);
             labels.push_back(e->GetTextData()->insertion);
         }
     }

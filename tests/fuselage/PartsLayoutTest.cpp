@@ -293,7 +293,7 @@ struct DrawnLabels {
                 CDoubleRect r;
                 e->GetBoundingRect(r);
                 labels.push_back(
-                    {e->GetText(), e->GetTextData()->style.height, r,
+                    {e->GetText(), e->GetTextData()->style->height, r,
                      GeosGeometryPtr(GEOSGeom_createRectangle_r(h, r.left, r.bottom, r.right, r.top))});
             } else if (e->GetKind() != ELEM_LINE) {
                 CElement region;

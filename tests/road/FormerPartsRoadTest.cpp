@@ -216,7 +216,7 @@ for t in msp.query('TEXT'):
         EXPECT_NEAR(l.x, at.x, 1e-6);
         EXPECT_NEAR(l.y, at.y, 1e-6);
         // A DXF text's height is its capitals'.
-        const CTextStyle& style = e->GetTextData()->style;
+        const CTextStyle& style = *e->GetTextData()->style;
         EXPECT_NEAR(l.height, style.height * TextCapHeightRatio(style.face), 1e-5);
         const bool inside = std::any_of(pieces.begin(), pieces.end(),
                                         [&at](const CDoubleRect& r) { return r.ContainsPoint(at.x, at.y); });

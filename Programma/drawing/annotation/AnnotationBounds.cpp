@@ -11,7 +11,7 @@ void CTextData::GrowBoundingRect(CElement& element, CDoubleRect& rect)
 {
     // A text along a path stands up to its height beside the path.
     if (element.GetKind() == ELEM_TEXT2)
-        rect.Inflate(double(style.height), double(style.height));
+        rect.Inflate(double(style->height), double(style->height));
 }
 
 void CDimensionData::GrowBoundingRect(CElement& element, CDoubleRect& rect)

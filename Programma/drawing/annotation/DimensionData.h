@@ -82,6 +82,7 @@ public:
     void RegenerateDimension(CElement& element) override { Regenerate(element); }
     CDDKCurves* GetDimGenerated() override { return texts.get(); }
     CTextStyle* GetTextStyle() override { return &style.textStyle; }
+    const CTextStyle* GetTextStyle() const override { return &style.textStyle; }
     bool ApplyTextStyle(CElement& element, const CTextStyle& textStyle) override;
     void GetDimArrowData(CElement&, int types[2], double sizes[2], CPointListPoint positions[2],
                          double angles[2]) override;

@@ -72,6 +72,12 @@ std::string NormalizeTextCodes(const std::string& text)
     return out;
 }
 
+void NormalizeTextCodesInPlace(std::string& text)
+{
+    if (text.find('%') != std::string::npos)
+        text = NormalizeTextCodes(text);
+}
+
 std::string RemoveUnderlineSwitches(const std::string& text)
 {
     std::string out = text;
@@ -150,7 +156,14 @@ CPlainTextMeasures::~CPlainTextMeasures()
 
 TextExtent MeasureTextExtent(const CTextStyle& style, const std::string& text, int measuringHeight)
 {
-    const std::string plain = RemoveUnderlineSwitches(text);
+    // Most texts have no switch: measured as they are.
+    std::string unswitched;
+    const std::string* measured = &text;
+    if (HasUnderlineSwitches(text)) {
+        unswitched = RemoveUnderlineSwitches(text);
+        measured = &unswitched;
+    }
+    const std::string& plain = *measured;
     TextExtent extent;
     if (tPlainMeasures > 0) {
         const QFontMetricsF metrics(MakeMeasuringFont(style, measuringHeight));
@@ -169,8 +182,9 @@ TextExtent MeasureTextExtent(const CTextStyle& style, const std::string& text, i
 }
 
 TextExtent FitTextToBox(int measuringHeight, const std::string& text, double& width, int alignment,
-                        CTextStyle& style)
+                        const CTextStyle& style, TextFit& fit)
 {
+    fit = {style.height, style.widthFactor};
     const TextExtent extent = MeasureTextExtent(style, text, measuringHeight);
     const double m = measuringHeight;
     const double h = style.height;
@@ -191,11 +205,11 @@ TextExtent FitTextToBox(int measuringHeight, const std::string& text, double& wi
         // keeps its sign: a negative width or width factor (a mirrored or
         // damaged record) would turn it over at every fit.
         if (natural > 0.0 && style.widthFactor != 0.0f)
-            fitted(h * std::fabs(width) / natural / std::fabs(style.widthFactor), style.height);
+            fitted(h * std::fabs(width) / natural / std::fabs(style.widthFactor), fit.height);
         break;
     case 1:
         if (natural > 0.0)
-            fitted(width / natural, style.widthFactor);
+            fitted(width / natural, fit.widthFactor);
         break;
     case 6:
         break;
@@ -207,15 +221,15 @@ TextExtent FitTextToBox(int measuringHeight, const std::string& text, double& wi
 }
 
 TextBox ComputeTextBox(const std::string& text, const CPointListPoint& insertion, double angle, double& width,
-                       int alignment, CTextStyle& style)
+                       int alignment, const CTextStyle& style, TextFit& fit)
 {
-    const TextExtent extent = FitTextToBox(100, text, width, alignment, style);
+    const TextExtent extent = FitTextToBox(100, text, width, alignment, style, fit);
     const double a = extent.ascent / 100.0;
     const double d = extent.descent / 100.0;
-    const double h = style.height;
+    const double h = fit.height;
     // A text without its width to span is as wide as it is written.
     double W =
-        WithoutWidthToSpan(alignment, width) ? std::fabs(h / 100) * extent.cx * style.widthFactor : width;
+        WithoutWidthToSpan(alignment, width) ? std::fabs(h / 100) * extent.cx * fit.widthFactor : width;
 
     double L = 0.0;
     switch (ColumnOf(alignment)) {

@@ -13,6 +13,8 @@ inline constexpr const char* kUnderlineSwitch = "%%u";
 // Replaces the text codes: %%d/%%D degree, %%p/%%P plus-minus, %%c/%%C
 // diameter, %%% percent, and makes %%U the switch %%u.
 std::string NormalizeTextCodes(const std::string& text);
+// The same in place, sparing a copy of a text without codes.
+void NormalizeTextCodesInPlace(std::string& text);
 // The text without its underline switches.
 std::string RemoveUnderlineSwitches(const std::string& text);
 bool HasUnderlineSwitches(const std::string& text);
@@ -48,8 +50,14 @@ public:
 // Makes the text span its width as the alignment code asks: code 0 adapts
 // the height, 1 the width factor, 6 keeps both (the characters are spread
 // when drawn); every other code takes its width from the text.
+// The fit goes into fit (the style's height and width factor to begin
+// with), the style itself being shared by other texts.
+struct TextFit {
+    float height;
+    float widthFactor;
+};
 TextExtent FitTextToBox(int measuringHeight, const std::string& text, double& width, int alignment,
-                        CTextStyle& style);
+                        const CTextStyle& style, TextFit& fit);
 
 // The text box (four corners from the bottom left, counter-clockwise
 // unmirrored) and the point the text is written at.
@@ -57,8 +65,9 @@ struct TextBox {
     CPointListPoint corners[4];
     CPointListPoint drawOrigin;
 };
+// The style's height and width factor are fit's, fitted first.
 TextBox ComputeTextBox(const std::string& text, const CPointListPoint& insertion, double angle, double& width,
-                       int alignment, CTextStyle& style);
+                       int alignment, const CTextStyle& style, TextFit& fit);
 
 // Ascent and descent of a thin font of the face, per unit of character height.
 void GetFontAscentDescent(const std::string& face, double* ascent, double* descent);

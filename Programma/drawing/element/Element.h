@@ -787,14 +787,16 @@ public:
     std::string GetText() const;
     // Kinds 13 and 26: text box and draw origin from the text block. Kind 26
     // makes its frame curve now, kind 13 when it is asked for.
-    void RecalcTextBox();
+    // frameBox, when given, receives a kind 13's frame box as FrameBox()
+    // gives it (left as it was when the text has no frame).
+    void RecalcTextBox(GkBox* frameBox = nullptr);
     // Kinds 13 and 26: the alignment's fit rule at the measuring height.
     void FitText(int measuringHeight);
     // Kind 14: fits the text to its path and sets the baseline offset.
     void UpdateKind14Text();
     void SetKind14Path(CElement* path);
     bool HasTextStyle() const;
-    CTextStyle* GetTextStyle() const;
+    const CTextStyle* GetTextStyle() const;
     std::string GetTextStyleName() const;
     void ApplyTextStyle(const CTextStyle* style);
     void DrawText(CDrawCanvas& canvas);

@@ -343,12 +343,12 @@ bool CElement::WriteDxf(CDxfSink* drawing, CDDKCurves* list, CDrawCanvas* canvas
         const CTextData* text = GetTextData();
         if (!text)
             break;
-        sink.SetTextStyle(text->style.name);
+        sink.SetTextStyle(text->style->name);
         CDxfSink::Text out;
         out.text = text->text;
         out.x = out.alignX = text->insertion.x;
         out.y = out.alignY = text->insertion.y;
-        DxfTextShape(text->style, out);
+        DxfTextShape(*text->style, out);
         out.justification = DxfJustification(text->alignment);
         out.rotation = text->angle * kDegrees;
         sink.AddText(out);
@@ -358,10 +358,10 @@ bool CElement::WriteDxf(CDxfSink* drawing, CDDKCurves* list, CDrawCanvas* canvas
         CTextData* text = GetTextData();
         if (!text)
             break;
-        sink.SetTextStyle(text->style.name);
+        sink.SetTextStyle(text->style->name);
         if (!text->glyphPath)
             DrawKind14Text(nullptr);
-        WriteDxfDashPath(drawing, text->glyphPath, canvas, &text->style);
+        WriteDxfDashPath(drawing, text->glyphPath, canvas, &*text->style);
         break;
     }
     case 17:

@@ -133,7 +133,9 @@ public:
     virtual bool SetFillColorAndTransparency(uint32_t, int) { return false; }
     // The text style the kind's texts are written in (texts, attributes,
     // the dimension kinds); null for kinds without texts.
+    // The text style to change, and to read.
     virtual CTextStyle* GetTextStyle() { return nullptr; }
+    virtual const CTextStyle* GetTextStyle() const { return nullptr; }
     // Kinds that build their texts from an embedded style (dimensions,
     // frames, leaders) take the style here and rebuild; false: not handled.
     virtual bool ApplyTextStyle(CElement&, const CTextStyle&) { return false; }

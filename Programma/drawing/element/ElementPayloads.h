@@ -32,6 +32,7 @@ public:
     bool BuildsCurve(int16_t) const override { return true; }
     void Draw(CDrawCanvas& canvas, CElement& element) override;
     CTextStyle* GetTextStyle() override { return &style; }
+    const CTextStyle* GetTextStyle() const override { return &style; }
     // Its points, and its text as a text's (TextTransforms.cpp).
     bool Transform(CElement& element, const CTransform2D& t) override;
     // The record's fields in order, walked by Write and Read (core/RecordFields.h).

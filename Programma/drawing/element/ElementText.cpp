@@ -6,23 +6,26 @@
 #include "drawing/element/ElementPayloads.h"
 #include "drawing/element/TextPayload.h"
 
+#include <bit>
 #include <cmath>
+#include <typeinfo>
 
 namespace {
 
 // The fields a text box is computed from, wherever the kind keeps them.
 struct TextBlock {
-    std::string text;
+    const std::string* text = nullptr;
     CPointListPoint* insertion = nullptr;
-    CPointListPoint* drawOrigin = nullptr;
     double angle = 0.0;
     double* width = nullptr;
     int32_t alignment = 0;
-    CTextStyle* style = nullptr;
+    const CTextStyle* style = nullptr;
+    CTextData* textData = nullptr;
+    CAttributeData* attribute = nullptr;
 };
 
 // An attribute shows its value once confirmed, its tag before.
-std::string AttributeText(const CAttributeData& data)
+const std::string& AttributeText(const CAttributeData& data)
 {
     return data.confirmed ? data.value : data.tag;
 }
@@ -30,16 +33,33 @@ std::string AttributeText(const CAttributeData& data)
 bool GetTextBlock(const CElement& element, TextBlock& block)
 {
     if (CTextData* data = element.GetTextData(); data && element.GetKind() == ELEM_TEXT) {
-        block = {data->text,   &data->insertion, &data->drawOrigin, data->angle,
-                 &data->width, data->alignment,  &data->style};
+        block = {&data->text,     &data->insertion, data->angle, &data->width,
+                 data->alignment, &*data->style,    data};
         return true;
     }
     if (CAttributeData* data = element.GetAttributeData()) {
-        block = {AttributeText(*data), &data->firstPoint, &data->origin, data->angle,
-                 &data->length,        data->alignment,   &data->style};
+        block = {&AttributeText(*data), &data->firstPoint, data->angle, &data->length,
+                 data->alignment,       &data->style,      nullptr,     data};
         return true;
     }
     return false;
+}
+
+bool SameBits(float a, float b)
+{
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+// The fitted height and width factor into the block's style; a shared one
+// is copied only when they change it. Whether they did.
+bool KeepFit(const TextBlock& block, const TextFit& fit)
+{
+    if (SameBits(fit.height, block.style->height) && SameBits(fit.widthFactor, block.style->widthFactor))
+        return false;
+    CTextStyle& style = block.textData ? block.textData->style.Edit() : block.attribute->style;
+    style.height = fit.height;
+    style.widthFactor = fit.widthFactor;
+    return true;
 }
 
 double HeightOrDefault(double height)
@@ -51,26 +71,37 @@ double HeightOrDefault(double height)
 
 CTextData* CElement::GetTextData() const
 {
-    return (m_kind == ELEM_TEXT || m_kind == ELEM_TEXT2) ? dynamic_cast<CTextData*>(m_payload.get())
-                                                         : nullptr;
+    // The payload's exact type, cheaper to ask than a cast through the
+    // hierarchy: nothing derives from CTextData.
+    CElementPayload* payload = m_payload.get();
+    return (m_kind == ELEM_TEXT || m_kind == ELEM_TEXT2) && payload && typeid(*payload) == typeid(CTextData)
+               ? static_cast<CTextData*>(payload)
+               : nullptr;
 }
 
 void CElement::MakeText(CTextDescriptor d)
 {
     FreeGeometry();
-    if (!dynamic_cast<CTextData*>(m_payload.get()))
+    if (!m_payload || typeid(*m_payload) != typeid(CTextData))
         m_payload = std::make_unique<CTextData>();
     auto* data = static_cast<CTextData*>(m_payload.get());
-    data->text = NormalizeTextCodes(d.text);
+    data->text = std::move(d.text);
+    // Held at its length, as a copy would be: a text built up piece by piece
+    // has room to spare.
+    data->text.shrink_to_fit();
+    NormalizeTextCodesInPlace(data->text);
     data->insertion = d.insertion;
     data->angle = d.angle;
     data->width = d.width;
     data->alignment = d.alignment;
-    if (d.style)
+    if (d.sharedStyle)
+        data->style = *d.sharedStyle;
+    else if (d.style)
         data->style = *d.style;
-    data->style.height = float(HeightOrDefault(d.height));
+    if (const float height = float(HeightOrDefault(d.height)); !SameBits(height, data->style->height))
+        data->style.Edit().height = height;
     m_kind = ELEM_TEXT;
-    RecalcTextBox();
+    RecalcTextBox(d.frameBox);
     SetChanged(true);
     Invalidate();
 }
@@ -97,20 +128,30 @@ std::string CElement::GetText() const
     return std::string();
 }
 
-void CElement::RecalcTextBox()
+void CElement::RecalcTextBox(GkBox* frameBox)
 {
     TextBlock block;
     if (!GetTextBlock(*this, block))
         return;
-    const TextBox box = ComputeTextBox(block.text, *block.insertion, block.angle, *block.width,
-                                       block.alignment, *block.style);
-    *block.drawOrigin = box.drawOrigin;
-    if (CTextData* text = m_kind == ELEM_TEXT ? GetTextData() : nullptr) {
+    TextFit fit{};
+    const TextBox box = ComputeTextBox(*block.text, *block.insertion, block.angle, *block.width,
+                                       block.alignment, *block.style, fit);
+    // A fit that changed the style might not come to the same box again.
+    const bool refitted = KeepFit(block, fit);
+    if (CTextData* text = block.textData) {
+        text->drawOrigin = {box.drawOrigin.x, box.drawOrigin.y};
         // Most texts are only drawn: their frame waits until asked for.
         FreeGeometry();
-        text->HoldFrame(box.corners);
+        text->HoldFrame(box.corners, !refitted);
+        if (frameBox && text->frameHeld) {
+            GkPoint corners[4];
+            for (int i = 0; i < 4; ++i)
+                corners[i] = GkPoint{box.corners[i].x, box.corners[i].y};
+            *frameBox = CTextData::FrameBoxOf(corners);
+        }
         return;
     }
+    block.attribute->origin = box.drawOrigin;
     GkPoint points[5];
     for (int i = 0; i < 5; ++i)
         points[i] = {box.corners[i % 4].x, box.corners[i % 4].y};
@@ -137,8 +178,11 @@ GkCurve* CElement::MakeTextFrame()
 void CElement::FitText(int measuringHeight)
 {
     TextBlock block;
-    if (GetTextBlock(*this, block))
-        FitTextToBox(measuringHeight, block.text, *block.width, block.alignment, *block.style);
+    if (GetTextBlock(*this, block)) {
+        TextFit fit{};
+        FitTextToBox(measuringHeight, *block.text, *block.width, block.alignment, *block.style, fit);
+        KeepFit(block, fit);
+    }
 }
 
 bool CElement::HasTextStyle() const
@@ -147,14 +191,15 @@ bool CElement::HasTextStyle() const
            (m_kind >= ELEM_DIM_FIRST && m_kind <= ELEM_DIM_LAST) || m_kind == ELEM_ATTRIBUTE;
 }
 
-CTextStyle* CElement::GetTextStyle() const
+const CTextStyle* CElement::GetTextStyle() const
 {
-    return (HasTextStyle() && m_payload) ? m_payload->GetTextStyle() : nullptr;
+    const CElementPayload* payload = m_payload.get();
+    return (HasTextStyle() && payload) ? payload->GetTextStyle() : nullptr;
 }
 
 std::string CElement::GetTextStyleName() const
 {
-    CTextStyle* style = GetTextStyle();
+    const CTextStyle* style = GetTextStyle();
     return style ? style->name : std::string();
 }
 
@@ -182,7 +227,7 @@ void CElement::ApplyTextStyle(const CTextStyle* style)
 // for the same numbers.
 bool CAttributeData::Build(CElement& element)
 {
-    if (!TextNumbersUsable(firstPoint, origin, angle, length, style))
+    if (!TextNumbersUsable(firstPoint, GkPoint{origin.x, origin.y}, angle, length, style))
         return false;
     element.RecalcTextBox();
     return true;

@@ -60,6 +60,7 @@ public:
     void RegenerateDimension(CElement& element) override;
     CDDKCurves* GetDimGenerated() override { return generated.get(); }
     CTextStyle* GetTextStyle() override { return &dimStyle.textStyle; }
+    const CTextStyle* GetTextStyle() const override { return &dimStyle.textStyle; }
     bool ApplyTextStyle(CElement& element, const CTextStyle& style) override;
     // Move, mirror, rotate and scale map the points and the text angle and
     // rebuild the leader (LeaderTransforms.cpp).

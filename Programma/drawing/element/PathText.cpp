@@ -52,8 +52,8 @@ double HeightOrDefault(double height)
 // Fits the text to the path length as its code asks; returns the path length.
 double MeasureKind14Text(CTextData& data, double pathLength, int m)
 {
-    const TextExtent extent = MeasureTextExtent(data.style, data.text, m);
-    const double natural = std::fabs(data.style.height / double(m)) * extent.cx;
+    const TextExtent extent = MeasureTextExtent(*data.style, data.text, m);
+    const double natural = std::fabs(data.style->height / double(m)) * extent.cx;
     // A fit that a float cannot hold (a width factor near zero, a text of
     // no measurable size) keeps the size the text had.
     auto fitted = [](float& size, double value) {
@@ -65,20 +65,20 @@ double MeasureKind14Text(CTextData& data, double pathLength, int m)
         data.width = pathLength;
         // The height keeps its sign: a negative width factor (a damaged
         // record) would turn it over at every fit, so at every read.
-        if (natural > 0.0 && data.style.widthFactor != 0.0f)
-            fitted(data.style.height,
-                   data.style.height * data.width / natural / std::fabs(data.style.widthFactor));
+        if (natural > 0.0 && data.style->widthFactor != 0.0f)
+            fitted(data.style.Edit().height,
+                   data.style->height * data.width / natural / std::fabs(data.style->widthFactor));
         break;
     case 1:
         data.width = pathLength;
         if (natural > 0.0)
-            fitted(data.style.widthFactor, data.width / natural);
+            fitted(data.style.Edit().widthFactor, data.width / natural);
         break;
     case 6:
         data.width = pathLength;
         break;
     default:
-        data.width = std::min(pathLength, natural * data.style.widthFactor);
+        data.width = std::min(pathLength, natural * data.style->widthFactor);
         break;
     }
     return pathLength;
@@ -96,7 +96,7 @@ void CElement::MakeTextFrom(CPathTextDescriptor d)
     data->alignment = d.alignment;
     if (d.style)
         data->style = *d.style;
-    data->style.height = float(HeightOrDefault(d.height));
+    data->style.Edit().height = float(HeightOrDefault(d.height));
     SetKind14Path(d.path);
     m_kind = ELEM_TEXT2;
     UpdateKind14Text();
@@ -154,8 +154,8 @@ void CElement::UpdateKind14Text()
         return;
     GkCurve* path = GetCurve(1);
     MeasureKind14Text(*data, path ? gk_curve_length(path) : 0.0, 100);
-    const TextExtent extent = MeasureTextExtent(data->style, data->text, 100);
-    const double a = extent.ascent / 100.0, d = extent.descent / 100.0, h = data->style.height;
+    const TextExtent extent = MeasureTextExtent(*data->style, data->text, 100);
+    const double a = extent.ascent / 100.0, d = extent.descent / 100.0, h = data->style->height;
     double c = 0.0;
     if (data->alignment == 4)
         c = -h * 0.4 * a;
@@ -163,7 +163,7 @@ void CElement::UpdateKind14Text()
         c = -h * 0.5 * a;
     else if (data->alignment >= 13 && data->alignment <= 15)
         c = h * d;
-    if (data->style.upsideDown)
+    if (data->style->upsideDown)
         c = -c;
     data->drawOrigin = {0.0, c};
     FreeCachedGeometry();
@@ -175,7 +175,7 @@ bool CElement::DrawKind14Text(CDrawCanvas* canvas)
     GkCurve* path = GetCurve(1);
     if (!data || m_kind != ELEM_TEXT2 || !path)
         return false;
-    const double h = data->style.height;
+    const double h = data->style->height;
     if (canvas && (canvas->LengthToPixels(h) < 8.0 || !canvas->drawTexts)) {
         if (canvas->dc) {
             canvas->SetElementPen(*this);
@@ -238,13 +238,13 @@ bool CElement::DrawKind14Text(CDrawCanvas* canvas)
         default:
             break;
         }
-        if (data->style.backwards)
+        if (data->style->backwards)
             forward = !forward;
 
         double f = 1.0;
         while (h * f < 30.0 && f < 1e6)
             f *= 2.0;
-        CTextStyle measuring = data->style;
+        CTextStyle measuring = *data->style;
         std::vector<double> widths(size_t(std::max(0, n)));
         double sum = 0.0;
         for (int i = 0; i < n; ++i) {
@@ -276,10 +276,10 @@ bool CElement::DrawKind14Text(CDrawCanvas* canvas)
     }
     if (!canvas || !canvas->dc)
         return true;
-    if (!canvas->SelectFont(&data->style))
+    if (!canvas->SelectFont(&*data->style))
         return true;
     const CTextStyle* previous = canvas->textStyle;
-    canvas->textStyle = &data->style;
+    canvas->textStyle = &*data->style;
     canvas->dc->setPen(ToQColor(canvas->ResolveColor(*this)));
     data->glyphPath->Draw(*canvas, *this);
     canvas->ApplyWorldTransform();

@@ -90,9 +90,9 @@ bool CTextData::ExplodeToCurves(CElement& element, CDDKCurves* out)
         CElement baseline;
         baseline.MakeSegment(CPointListPoint(insertion.x + from * cx, insertion.y + from * cy, 1),
                              CPointListPoint(insertion.x + to * cx, insertion.y + to * cy, 1), ELEM_LINE);
-        const CTextStyle copy = style;
+        const CTextStyle copy = *style;
         CElement onPath;
-        onPath.MakeTextFrom(CPathTextDescriptor{text, double(style.height), mode, &copy, &baseline});
+        onPath.MakeTextFrom(CPathTextDescriptor{text, double(copy.height), mode, &copy, &baseline});
         onPath.SetColor(element.GetColor());
         onPath.SetLayer(element.GetLayer());
         CTextData* data = onPath.GetTextData();
@@ -103,12 +103,13 @@ bool CTextData::ExplodeToCurves(CElement& element, CDDKCurves* out)
         element.DrawKind14Text(nullptr); // lays the glyphs out
     if (!glyphPath)
         return false;
-    const GlyphFont font = FontOf(style);
+    const CTextStyle& held = *style;
+    const GlyphFont font = FontOf(held);
     // Font units to drawing units: the outline of "p" is the text height.
     const double lower = OutlineHeight('p', font);
     if (!(lower > 0.0))
         return false;
-    const double s = double(style.height) / lower;
+    const double s = double(held.height) / lower;
     // The layout has placed each glyph's left baseline end, the vertical
     // alignment included; mirrors and slant act about the glyph's middle
     // and its baseline.
@@ -145,16 +146,16 @@ bool CTextData::ExplodeToCurves(CElement& element, CDDKCurves* out)
             region->SetRegionFillColor(uint16_t(color));
             region->SetLayer(element.GetLayer());
             region->Scale(CPointListPoint(0, 0), s);
-            if (std::fabs(style.widthFactor - 1.0f) > 1e-7)
-                region->ScaleXY(CPointListPoint(0, 0), style.widthFactor, 1.0, nullptr, nullptr, -1);
-            if (style.backwards || style.upsideDown || std::fabs(style.slant) > 1e-7) {
+            if (std::fabs(held.widthFactor - 1.0f) > 1e-7)
+                region->ScaleXY(CPointListPoint(0, 0), held.widthFactor, 1.0, nullptr, nullptr, -1);
+            if (held.backwards || held.upsideDown || std::fabs(held.slant) > 1e-7) {
                 CTransform2D t;
-                if (style.backwards)
+                if (held.backwards)
                     t.MirrorAbout(CPointListPoint(dx, 0), CPointListPoint(dx, 1));
-                if (style.upsideDown)
+                if (held.upsideDown)
                     t.MirrorAbout(CPointListPoint(0, dy), CPointListPoint(1, dy));
-                if (std::fabs(style.slant) > 1e-7)
-                    t.Oblique(dy, style.upsideDown ? style.slant : -style.slant);
+                if (std::fabs(held.slant) > 1e-7)
+                    t.Oblique(dy, held.upsideDown ? held.slant : -held.slant);
                 region->Transform(t, nullptr, nullptr, -1);
             }
             if (std::fabs(piece.value5) > 1e-7)

@@ -2,6 +2,7 @@
 
 #include "core/BinaryStream.h"
 #include "core/LengthPrefixedString.h"
+#include "drawing/annotation/TextLayout.h"
 #include "drawing/element/CoordinateLimit.h"
 #include "drawing/element/Element.h"
 #include "drawing/files/RecordVersion.h"
@@ -22,7 +23,10 @@ CTextData::CTextData(const CTextData& other)
       angle(other.angle), width(other.width), alignment(other.alignment), frameHeld(other.frameHeld),
       style(other.style)
 {
-    std::copy(std::begin(other.frameCorners), std::end(other.frameCorners), frameCorners);
+    if (other.m_keptCorners) {
+        m_keptCorners = std::make_unique<GkPoint[]>(4);
+        std::copy_n(other.m_keptCorners.get(), 4, m_keptCorners.get());
+    }
 }
 
 std::unique_ptr<CElementPayload> CTextData::Clone() const
@@ -40,21 +44,21 @@ void CTextData::Write(CFile* file) const
     WriteDoubleLE(file, angle);
     WriteDoubleLE(file, width);
     WriteInt32LE(file, alignment);
-    style.Write(file, true);
+    style->Write(file, true);
 }
 
 bool CTextData::Read(CFile* file)
 {
     text = ReadRecordString(file);
     insertion = {ReadDoubleLE(file), ReadDoubleLE(file), 1};
-    drawOrigin = {ReadDoubleLE(file), ReadDoubleLE(file), 1};
+    drawOrigin = {ReadDoubleLE(file), ReadDoubleLE(file)};
     angle = ReadDoubleLE(file);
     width = ReadDoubleLE(file);
     alignment = ReadInt32LE(file);
-    return style.Read(file, true);
+    return style.Edit().Read(file, true);
 }
 
-bool TextNumbersUsable(const CPointListPoint& insertion, const CPointListPoint& drawOrigin, double angle,
+bool TextNumbersUsable(const CPointListPoint& insertion, const GkPoint& drawOrigin, double angle,
                        double width, const CTextStyle& style)
 {
     for (double v : {insertion.x, insertion.y, drawOrigin.x, drawOrigin.y, width})
@@ -69,7 +73,7 @@ bool TextNumbersUsable(const CPointListPoint& insertion, const CPointListPoint& 
 bool CTextData::Build(CElement& element)
 {
     // Numbers no text can be drawn or measured with are damage.
-    if (!TextNumbersUsable(insertion, drawOrigin, angle, width, style))
+    if (!TextNumbersUsable(insertion, drawOrigin, angle, width, *style))
         return false;
     if (element.GetKind() == ELEM_TEXT)
         element.RecalcTextBox();
@@ -103,28 +107,74 @@ bool BoundedByEnds(double a, double b)
 
 } // namespace
 
-void CTextData::HoldFrame(const CPointListPoint corners[4])
+void CTextData::HoldFrame(const CPointListPoint corners[4], bool computable)
 {
     frameHeld = true;
-    for (int i = 0; i < 4; ++i) {
-        frameCorners[i] = GkPoint{corners[i].x, corners[i].y};
+    for (int i = 0; i < 4; ++i)
         frameHeld = frameHeld && std::isfinite(corners[i].x) && std::isfinite(corners[i].y);
+    if (computable || !frameHeld) {
+        m_keptCorners.reset();
+        return;
     }
+    if (!m_keptCorners)
+        m_keptCorners = std::make_unique<GkPoint[]>(4);
+    for (int i = 0; i < 4; ++i)
+        m_keptCorners[i] = GkPoint{corners[i].x, corners[i].y};
+}
+
+void CTextData::KeepFrame()
+{
+    if (!frameHeld || m_keptCorners)
+        return;
+    GkPoint c[4];
+    FrameCorners(c);
+    m_keptCorners = std::make_unique<GkPoint[]>(4);
+    std::copy_n(c, 4, m_keptCorners.get());
+}
+
+CTextStyle* CTextData::GetTextStyle()
+{
+    KeepFrame();
+    return &style.Edit();
 }
 
 void CTextData::MoveFrame(double dx, double dy)
 {
+    GkPoint c[4];
+    FrameCorners(c);
     CPointListPoint moved[4];
     for (int i = 0; i < 4; ++i)
-        moved[i] = CPointListPoint(frameCorners[i].x + dx, frameCorners[i].y + dy, 1);
-    HoldFrame(moved);
+        moved[i] = CPointListPoint(c[i].x + dx, c[i].y + dy, 1);
+    HoldFrame(moved, false);
+}
+
+void CTextData::FrameCorners(GkPoint corners[4]) const
+{
+    if (m_keptCorners) {
+        std::copy_n(m_keptCorners.get(), 4, corners);
+        return;
+    }
+    // As RecalcTextBox computed them: that fit left the width and style as
+    // they are, so it is done again to the same numbers.
+    double fitted = width;
+    TextFit fit{};
+    const TextBox box = ComputeTextBox(text, insertion, angle, fitted, alignment, *style, fit);
+    for (int i = 0; i < 4; ++i)
+        corners[i] = GkPoint{box.corners[i].x, box.corners[i].y};
 }
 
 GkBox CTextData::FrameBox() const
 {
+    GkPoint corners[4];
+    FrameCorners(corners);
+    return FrameBoxOf(corners);
+}
+
+GkBox CTextData::FrameBoxOf(const GkPoint corners[4])
+{
     // Piece by piece as the kernel joins them, to the same bits (signed
     // zeros included).
-    const GkPoint* c = frameCorners;
+    const GkPoint* c = corners;
     bool byEnds = gk_get_zero_tolerance() < 1;
     GkBox box{};
     for (int i = 0; i < 4; ++i) {
@@ -143,7 +193,7 @@ GkBox CTextData::FrameBox() const
     // A frame thinner than that: the kernel's own bound, on a frame curve
     // kept on the stack.
     GkVertex vertices[kFrameVertices];
-    FrameVertices(frameCorners, vertices);
+    FrameVertices(corners, vertices);
     GkPolylineData polyline{vertices, kFrameVertices, kFrameVertices, nullptr};
     GkCurve frame{};
     frame.type = GK_TYPE_POLYLINE;
@@ -159,8 +209,10 @@ GkCurve* CTextData::NewFrameCurve() const
 {
     if (!frameHeld)
         return nullptr;
+    GkPoint corners[4];
+    FrameCorners(corners);
     GkVertex vertices[kFrameVertices];
-    FrameVertices(frameCorners, vertices);
+    FrameVertices(corners, vertices);
     GkPoint points[kFrameVertices];
     for (int i = 0; i < kFrameVertices; ++i)
         points[i] = GkPoint{vertices[i].x, vertices[i].y};

@@ -2,10 +2,11 @@
 
 #include "core/PointListPoint.h"
 #include "drawing/element/ElementPayload.h"
-#include "drawing/styles/TextStyle.h"
+#include "drawing/styles/SharedTextStyle.h"
 #include "kernel/GeomKernel.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CDashPath;
@@ -13,11 +14,11 @@ class CElement;
 
 // Numbers a text block can be drawn and measured with: its places and
 // width within the coordinate limit, its angle and style's numbers finite.
-bool TextNumbersUsable(const CPointListPoint& insertion, const CPointListPoint& drawOrigin, double angle,
+bool TextNumbersUsable(const CPointListPoint& insertion, const GkPoint& drawOrigin, double angle,
                        double width, const CTextStyle& style);
 
 // Kinds 13 (a line of text) and 14 (text laid along a path).
-class CTextData : public CElementPayload
+class CTextData final : public CElementPayload
 {
 public:
     CTextData();
@@ -36,7 +37,9 @@ public:
     void GrowBoundingRect(CElement& element, CDoubleRect& rect) override;
     void FreeCachedGeometry() override;
     void Draw(CDrawCanvas& canvas, CElement& element) override;
-    CTextStyle* GetTextStyle() override { return &style; }
+    // The box stays as it is until the text is boxed again.
+    CTextStyle* GetTextStyle() override;
+    const CTextStyle* GetTextStyle() const override { return &*style; }
     // Move, mirror, rotate and scale: the insertion point, angle and style
     // are mapped and the text boxed or laid out again (TextTransforms.cpp).
     void Move(CElement& element, double dx, double dy) override;
@@ -62,29 +65,39 @@ public:
     std::string text;
     CPointListPoint insertion{0.0, 0.0, 1};
     // Kind 13: where the text is written; kind 14: (0, baseline offset).
-    CPointListPoint drawOrigin{0.0, 0.0, 1};
+    GkPoint drawOrigin{0.0, 0.0};
     double angle = 0.0;
     double width = 0.0;
     int32_t alignment = 0;
-    // Kind 13: frameCorners hold the text box (see below).
+    // Kind 13: the text has a box, every corner finite, from which the
+    // element makes its frame curve only when that is asked for (most texts
+    // are only drawn).
     bool frameHeld = false;
-    CTextStyle style;
+    // Shared by texts made alike until one of them edits it.
+    CSharedTextStyle style;
     // Kind 14: the laid-out glyphs, rebuilt after each invalidation.
     CDashPath* glyphPath = nullptr;
-    // Kind 13: the text box, from which the element makes its frame curve
-    // only when that is asked for (most texts are only drawn): its corners
-    // from the bottom left, counter-clockwise unmirrored. Held when every
-    // corner is finite, that is when the frame can be made.
-    GkPoint frameCorners[4] = {};
     // The frame curve's vertices: the corners, the first again at the end.
     static constexpr int kFrameVertices = 5;
 
-    void HoldFrame(const CPointListPoint corners[4]);
+    // The box just computed from the fields (RecalcTextBox). computable:
+    // the fields give it again to the bit when asked (a fit that changes
+    // the style may not), so its corners need not be kept.
+    void HoldFrame(const CPointListPoint corners[4], bool computable);
     void MoveFrame(double dx, double dy);
+    // The corners kept as they are now, whatever the fields become.
+    void KeepFrame();
+    // The box's corners from the bottom left, counter-clockwise unmirrored.
+    void FrameCorners(GkPoint corners[4]) const;
     // The box the kernel gives the frame curve, found without making it.
     GkBox FrameBox() const;
+    static GkBox FrameBoxOf(const GkPoint corners[4]);
     // The closed polyline through the corners (null when not held).
     GkCurve* NewFrameCurve() const;
+
+private:
+    // Corners the fields no longer give (a moved box, a fitted one).
+    std::unique_ptr<GkPoint[]> m_keptCorners;
 };
 
 // What CElement::MakeText takes.
@@ -96,6 +109,10 @@ struct CTextDescriptor {
     double height = 0.0;
     int32_t alignment = 0;
     const CTextStyle* style = nullptr;
+    // Texts made alike hold one style; it wins over style.
+    const CSharedTextStyle* sharedStyle = nullptr;
+    // Receives the frame's box (see RecalcTextBox).
+    GkBox* frameBox = nullptr;
 };
 
 // What CElement::MakeTextFrom takes: the characters go along the path element.

@@ -60,7 +60,14 @@ namespace {
 
 CTextPlacement PlacementOf(const CTextData& data)
 {
-    return TextPlacementOf(data.insertion, data.angle, data.width, data.style, data.alignment);
+    return TextPlacementOf(data.insertion, data.angle, data.width, *data.style, data.alignment);
+}
+
+// A style the map leaves as it was stays shared.
+void KeepStyle(CSharedTextStyle& held, const CTextStyle& style)
+{
+    if (!held.Holds(style))
+        held = style;
 }
 
 void ApplyPlacement(CTextData& data, const CTextPlacement& p)
@@ -68,15 +75,17 @@ void ApplyPlacement(CTextData& data, const CTextPlacement& p)
     data.insertion = p.position;
     data.angle = p.angle;
     data.width = p.length;
-    data.style.height = float(p.height);
-    TakePlacedStyle(data.style, p);
+    CTextStyle style = *data.style;
+    style.height = float(p.height);
+    TakePlacedStyle(style, p);
+    KeepStyle(data.style, style);
 }
 
 // Kind 14: the path curve takes the map (its arcs flattened first) and the
 // text is laid out again along it at the new height.
 void TransformPathText(CTextData& data, CElement& element, const CTransform2D& t, double height)
 {
-    data.style.height = float(height);
+    data.style.Edit().height = float(height);
     TransformRegionLoop(&element, &element, t);
     element.UpdateKind14Text();
 }
@@ -86,13 +95,14 @@ void TransformPathText(CTextData& data, CElement& element, const CTransform2D& t
 void CTextData::Move(CElement& element, double dx, double dy)
 {
     // The element has moved its frame curve (or path) already, where made.
+    // The box moves from the corners the fields give before they move.
+    if (element.GetKind() == ELEM_TEXT && frameHeld)
+        MoveFrame(dx, dy);
     insertion.x += dx;
     insertion.y += dy;
     if (element.GetKind() == ELEM_TEXT) {
         drawOrigin.x += dx;
         drawOrigin.y += dy;
-        if (frameHeld)
-            MoveFrame(dx, dy);
     }
 }
 
@@ -111,8 +121,10 @@ bool CTextData::Mirror(CElement& element, const CPointListPoint& p1, const CPoin
     MirrorTextPlacement(p1, p2, ProgramContext().TextReversalOnMirror != 0, p);
     insertion = p.position;
     angle = p.angle;
-    style.backwards = uint8_t(p.backwards);
-    style.upsideDown = uint8_t(p.upsideDown);
+    CTextStyle mirrored = *style;
+    mirrored.backwards = uint8_t(p.backwards);
+    mirrored.upsideDown = uint8_t(p.upsideDown);
+    KeepStyle(style, mirrored);
     element.RecalcTextBox();
     return true;
 }
@@ -132,7 +144,7 @@ bool CTextData::ScaleXY(CElement& element, const CPointListPoint& base, double s
     CTransform2D t;
     t.ScaleAbout(base, sx, sy);
     if (element.GetKind() != ELEM_TEXT) {
-        TransformPathText(*this, element, t, style.height * std::sqrt(std::fabs(sx * sy)));
+        TransformPathText(*this, element, t, style->height * std::sqrt(std::fabs(sx * sy)));
         return true;
     }
     return Transform(element, t);
@@ -146,7 +158,7 @@ bool CTextData::Scale(CElement& element, const CPointListPoint& base, double fac
 bool CTextData::Transform(CElement& element, const CTransform2D& t)
 {
     if (element.GetKind() != ELEM_TEXT) {
-        double hx = style.height, hy = 0.0;
+        double hx = style->height, hy = 0.0;
         t.TransformVector(&hx, &hy);
         TransformPathText(*this, element, t, std::hypot(hx, hy));
         return true;

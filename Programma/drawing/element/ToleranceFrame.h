@@ -32,6 +32,7 @@ public:
     void FreeCachedGeometry() override;
     void Draw(CDrawCanvas& canvas, CElement& element) override;
     CTextStyle* GetTextStyle() override { return &style.textStyle; }
+    const CTextStyle* GetTextStyle() const override { return &style.textStyle; }
     CDimStyle* GetDimStyle() override { return &style; }
     void RegenerateDimension(CElement& element) override;
     CDDKCurves* GetDimGenerated() override { return texts.get(); }

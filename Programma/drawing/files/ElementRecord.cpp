@@ -93,10 +93,10 @@ bool CurveVertices(const GkCurve* curve, std::vector<GkVertex>& out)
 bool StorableText(const CElement& element)
 {
     if (const auto* text = dynamic_cast<const CTextData*>(element.GetPayload()))
-        return TextNumbersUsable(text->insertion, text->drawOrigin, text->angle, text->width, text->style);
+        return TextNumbersUsable(text->insertion, text->drawOrigin, text->angle, text->width, *text->style);
     if (const auto* attribute = dynamic_cast<const CAttributeData*>(element.GetPayload()))
-        return TextNumbersUsable(attribute->firstPoint, attribute->origin, attribute->angle,
-                                 attribute->length, attribute->style);
+        return TextNumbersUsable(attribute->firstPoint, GkPoint{attribute->origin.x, attribute->origin.y},
+                                 attribute->angle, attribute->length, attribute->style);
     return true;
 }
 

@@ -23,11 +23,8 @@ constexpr uint64_t kKeptRecordBytes = 64 * 1024;
 // rectangle grown by twice its size does, is therefore taken back without
 // trying, which spares an import a record written and read per element
 // wherever its drawing lies.
-bool FarInside(CElement& element)
+bool FarInside(const CDoubleRect& r)
 {
-    CDoubleRect r;
-    if (!element.GetOuterBoundingRect(r))
-        element.GetBoundingRect(r);
     if (r.IsNull())
         return false;
     const double size = std::max(std::fabs(r.Width()), std::fabs(r.Height()));
@@ -70,5 +67,13 @@ bool ReadsBack(CElement& element)
 
 bool IsElementStorable(CElement& element)
 {
-    return FarInside(element) || ReadsBack(element);
+    CDoubleRect r;
+    if (!element.GetOuterBoundingRect(r))
+        element.GetBoundingRect(r);
+    return IsElementStorable(element, r);
+}
+
+bool IsElementStorable(CElement& element, const CDoubleRect& rect)
+{
+    return FarInside(rect) || ReadsBack(element);
 }

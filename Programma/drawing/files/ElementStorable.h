@@ -1,5 +1,6 @@
 #pragma once
 
+class CDoubleRect;
 class CElement;
 
 // Whether the element can be stored: its record, written as a drawing file
@@ -8,3 +9,5 @@ class CElement;
 // import) leaves it out and tells in the first place; the reader stays the
 // one rule.
 bool IsElementStorable(CElement& element);
+// The same with the element's rectangle known (GetBoundingRect's).
+bool IsElementStorable(CElement& element, const CDoubleRect& rect);

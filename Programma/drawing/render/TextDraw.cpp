@@ -110,7 +110,9 @@ void CElement::DrawText(CDrawCanvas& canvas)
 {
     DrawBlock block;
     if (CTextData* data = GetTextData(); data && m_kind == ELEM_TEXT) {
-        block = {data->text, data->drawOrigin, data->angle, data->width, data->alignment, &data->style};
+        block = {data->text,      CPointListPoint(data->drawOrigin.x, data->drawOrigin.y, 1),
+                 data->angle,     data->width,
+                 data->alignment, &*data->style};
     } else if (CAttributeData* attribute = GetAttributeData()) {
         block = {GetText(),         attribute->origin,    attribute->angle,
                  attribute->length, attribute->alignment, &attribute->style};

@@ -1,6 +1,7 @@
 #include "drawing/styles/FontAliases.h"
 
 #include <QString>
+#include <array>
 #include <strings.h>
 
 namespace {
@@ -27,18 +28,24 @@ const FontAlias kAliases[] = {
 
 std::string ResolveFontFace(const std::string& face)
 {
-    // Texts come in runs of one face: the last answer is asked again.
-    thread_local std::string lastFace, lastResolved;
-    if (face == lastFace && !lastResolved.empty())
-        return lastResolved;
+    // Texts come in runs of a few faces: the last answers are asked again.
+    struct Answer {
+        std::string face, resolved;
+    };
+    thread_local std::array<Answer, 4> answers;
+    thread_local size_t next = 0;
+    for (const Answer& a : answers)
+        if (!a.resolved.empty() && a.face == face)
+            return a.resolved;
     std::string resolved = face;
     for (const FontAlias& alias : kAliases)
         if (::strcasecmp(alias.windowsFace, face.c_str()) == 0) {
             resolved = alias.installedFace;
             break;
         }
-    lastFace = face;
-    lastResolved = resolved;
+    Answer& a = answers[next];
+    next = (next + 1) % answers.size();
+    a = {face, resolved};
     return resolved;
 }
 

@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -41,14 +42,22 @@ double CFontSizeTable::GetFactor(const std::string& face)
 {
     auto it = find(face);
     if (it != end()) {
-        // The factor of the face asked last is not read again.
-        thread_local std::string lastText;
-        thread_local double lastFactor = 0.0;
-        if (it->second != lastText) {
-            lastFactor = std::atof(it->second.c_str());
-            lastText = it->second;
-        }
-        return lastFactor;
+        // The factors of the last faces asked (texts of a few faces in turn)
+        // are not read again.
+        struct Read {
+            std::string text;
+            double factor = 0.0;
+        };
+        thread_local std::array<Read, 4> read;
+        thread_local size_t next = 0;
+        for (const Read& r : read)
+            if (!r.text.empty() && r.text == it->second)
+                return r.factor;
+        Read& r = read[next];
+        next = (next + 1) % read.size();
+        r.text = it->second;
+        r.factor = std::atof(r.text.c_str());
+        return r.factor;
     }
     // As the table keeps it: the first answer is every later one.
     const std::string& kept = (*this)[face] = FormatC("%.6lf", MeasureFontSizeFactor(face));

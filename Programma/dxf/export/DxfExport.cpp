@@ -151,7 +151,7 @@ void Export::ElementTextStyles()
             if (!element || element->IsErased())
                 continue;
             if (const CTextData* text = element->GetTextData())
-                take(text->style);
+                take(*text->style);
             else if (const CAttributeData* attribute = element->GetAttributeData())
                 take(attribute->style);
             else if (const CBlockInsertData* insert = element->GetBlockInsertData();

@@ -23,6 +23,7 @@
 #include "dxf/store/DxfTextCodes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <unordered_map>
@@ -185,18 +186,53 @@ int AlignmentOf(int16_t justification)
     }
 }
 
-// A TEXT, or one line of an MTEXT, made with its style and placement.
-void MakeTextElement(CElement& e, std::string text, const CPointListPoint& at, double angle, int alignment,
-                     const CTextStyle& style)
+// The style of a TEXT or an MTEXT as TextStyleOf makes it, held for texts
+// made alike: one of the last few made from the same values, or the same
+// to the bit, else a new one in place of the oldest.
+const CSharedTextStyle& SharedTextStyle(DxfImportContext& c, const DxfTextData& d, bool mtext, double* height)
 {
+    const std::array<uint64_t, 5> from = {uint64_t(d.styleId) << 32 | uint64_t(d.own) << 16 |
+                                              uint64_t(d.generationFlags) << 8 | (mtext ? 1 : 0),
+                                          std::bit_cast<uint64_t>(d.height),
+                                          std::bit_cast<uint64_t>(d.oblique),
+                                          std::bit_cast<uint64_t>(d.widthFactor), 0};
+    for (const std::optional<DxfImportContext::TextStyleMade>& held : c.textStyles)
+        if (held && held->from == from) {
+            *height = held->height;
+            return held->style;
+        }
+    const CTextStyle style = TextStyleOf(c.store, d, mtext, height);
+    const CSharedTextStyle* same = nullptr;
+    for (const std::optional<DxfImportContext::TextStyleMade>& held : c.textStyles)
+        if (held && held->style.Holds(style))
+            same = &held->style;
+    DxfImportContext::TextStyleMade made{from, *height, same ? *same : CSharedTextStyle(style)};
+    std::optional<DxfImportContext::TextStyleMade>& slot = c.textStyles[c.nextTextStyle];
+    c.nextTextStyle = (c.nextTextStyle + 1) % c.textStyles.size();
+    return slot.emplace(std::move(made)).style;
+}
+
+// A TEXT, or one line of an MTEXT, made with its style and placement;
+// whether its record would be taken back.
+bool MakeStorableText(CElement& e, std::string text, const CPointListPoint& at, double angle, int alignment,
+                      const CSharedTextStyle& style)
+{
+    GkBox frame{{1.0, 1.0}, {-1.0, -1.0}};
     CTextDescriptor descriptor;
     descriptor.text = std::move(text);
     descriptor.insertion = at;
     descriptor.angle = angle;
-    descriptor.height = style.height;
+    descriptor.height = style->height;
     descriptor.alignment = alignment ? alignment : 2;
-    descriptor.style = &style;
+    descriptor.sharedStyle = &style;
+    descriptor.frameBox = &frame;
     e.MakeText(std::move(descriptor));
+    // The box just made, rather than made again from the text.
+    CDoubleRect rect;
+    rect.SetNull();
+    if (frame.min.x <= frame.max.x)
+        rect = CDoubleRect(frame.min.x, frame.max.y, frame.max.x, frame.min.y);
+    return IsElementStorable(e, rect);
 }
 
 bool Blank(const std::string& text, size_t* end)
@@ -213,10 +249,10 @@ bool ImportText(DxfImportContext& c, CElement& e, const DxfTextData& d)
         return false;
     text.erase(end + 1);
     double height = 0.0;
-    const CTextStyle style = TextStyleOf(c.store, d, false, &height);
+    const CSharedTextStyle& style = SharedTextStyle(c, d, false, &height);
     const int alignment = AlignmentOf(d.justification);
-    MakeTextElement(e, std::move(text), alignment ? P(d.alignment) : P(d.insertion), d.rotation * kDegree,
-                    alignment, style);
+    c.madeStorable = MakeStorableText(e, std::move(text), alignment ? P(d.alignment) : P(d.insertion),
+                                      d.rotation * kDegree, alignment, style);
     c.leftOut.cutValues += d.cut;
     return true;
 }
@@ -671,7 +707,7 @@ bool ImportShape(DxfImportContext& c, CElement& e, const DxfEntityView& entity)
 void ImportMText(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, const DxfTextData& d)
 {
     double height = 0.0;
-    const CTextStyle style = TextStyleOf(c.store, d, true, &height);
+    const CSharedTextStyle& style = SharedTextStyle(c, d, true, &height);
     const int alignment = AlignmentOf(dxf_mtext_line_justification(d.justification));
     const double angle = dxf_mtext_angle(d);
     bool any = false;
@@ -682,10 +718,10 @@ void ImportMText(DxfImportContext& c, CDDKCurves& fill, const Attributes& a, con
             fill.RemoveLast(); // its id stays taken, as a made line's would
             continue;
         }
-        MakeTextElement(*e, std::move(line.text), CPointListPoint(line.x, line.y, 1), angle, alignment,
-                        style);
+        const bool storable = MakeStorableText(*e, std::move(line.text), CPointListPoint(line.x, line.y, 1),
+                                               angle, alignment, style);
         any = true;
-        if (!IsElementStorable(*e)) {
+        if (!storable) {
             fill.RemoveLast();
             ++c.leftOut.beyondLimit["MTEXT"];
         }
@@ -751,12 +787,13 @@ void ImportEntity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityView& en
         return;
     }
     CElement* e = AddElement(fill, a);
+    c.madeStorable.reset();
     const bool made =
         h.type == DXF_ATTDEF ? MakeAttribute(c, *e, entity.As<DxfAttribData>()) : ImportShape(c, *e, entity);
     if (!made) {
         fill.RemoveLast();
         ++c.leftOut.unmade[dxf_store_type_name(h.type)];
-    } else if (!IsElementStorable(*e)) {
+    } else if (!(c.madeStorable ? *c.madeStorable : IsElementStorable(*e))) {
         // What the drawing's file would not take back is left out now.
         fill.RemoveLast();
         ++c.leftOut.beyondLimit[dxf_store_type_name(h.type)];
@@ -777,7 +814,7 @@ void dxf_import_entity(DxfImportContext& c, CDDKCurves& fill, const DxfEntityVie
 }
 
 int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& callbacks,
-               DxfImportLeftOut* leftOut, CInsertCopyBound* bound)
+               DxfImportLeftOut* leftOut, CInsertCopyBound* bound, bool releaseTexts)
 {
     if (!handle)
         return 0;
@@ -785,7 +822,7 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
     progress.Start();
     CInsertCopyBound own;
     DxfImportContext context{*handle, target, bound ? *bound : own};
-    const DxfEntityStream& entities = handle->entities;
+    DxfEntityStream& entities = handle->entities;
     const size_t count = entities.Count();
     bool cancelled = false;
     if (handle->view.content) {
@@ -793,6 +830,8 @@ int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& c
             if ((cancelled = progress.IsCancelled()))
                 break;
             dxf_import_entity(context, target, entities.At(i));
+            if (releaseTexts)
+                entities.ReleaseText(i);
             progress.Report(int(double(i + 1) * 100.0 / double(count)));
         }
     }

@@ -8,10 +8,13 @@
 
 #include "core/ProgressCallbacks.h"
 #include "drawing/element/InsertCopyBound.h"
+#include "drawing/styles/SharedTextStyle.h"
 #include "dxf/store/DxfStore.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,8 +63,12 @@ struct DxfImportLeftOut {
 // (what was converted stays). 0 for a null drawing. *leftOut (when given)
 // takes what the import left out; the arrays are made within *bound, which
 // the imports of one drawing share (a bound of this import's own without).
+// releaseTexts: a reader that drops the drawing after has the strings of its
+// TEXTs and MTEXTs freed as they are made into elements, so that they and
+// the elements are not held at once.
 int dxf_import(DxfHandle handle, CDDKCurves& target, const CProgressCallbacks& callbacks,
-               DxfImportLeftOut* leftOut = nullptr, CInsertCopyBound* bound = nullptr);
+               DxfImportLeftOut* leftOut = nullptr, CInsertCopyBound* bound = nullptr,
+               bool releaseTexts = false);
 
 // One entity into the list to fill: the top-level list (the drawing) or a
 // symbol's own list; lookups of layers, line types and symbols always use
@@ -89,6 +96,17 @@ struct DxfImportContext {
     // of an entity's attributes, and most entities share their line type.
     const DxfLineTypeEntry* lastLineType = nullptr;
     int lastLineTypeIndex = -1;
+    // The last few text styles made, with what each was made from (a style
+    // id, flags and the bits of numbers): texts made alike share one.
+    struct TextStyleMade {
+        std::array<uint64_t, 5> from = {};
+        double height = 0.0;
+        CSharedTextStyle style;
+    };
+    std::array<std::optional<TextStyleMade>, 4> textStyles = {};
+    size_t nextTextStyle = 0;
+    // Whether the element just made is storable, where its maker knew.
+    std::optional<bool> madeStorable = {};
 };
 void dxf_import_entity(DxfImportContext& context, CDDKCurves& fill, const DxfEntityView& entity,
                        int16_t byBlockColour = 0);

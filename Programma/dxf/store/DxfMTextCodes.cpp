@@ -38,9 +38,14 @@ uint32_t CodePointAt(const std::string& s, size_t i, size_t* length)
 // for the character (code - 64) modulo 126: "^J" a line end, "^ " a caret.
 std::string CaretDecoded(const std::string& s)
 {
+    // Most texts have no caret: copied whole.
+    size_t i = s.find('^');
+    if (i == std::string::npos)
+        return s;
     std::string out;
     out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
+    out.append(s, 0, i);
+    while (i < s.size()) {
         if (s[i] != '^' || i + 1 == s.size() || s[i + 1] == '\n') {
             out.push_back(s[i++]);
             continue;
@@ -122,7 +127,13 @@ public:
                 Put(Special(m_s[m_i + 1]));
                 m_i += 2;
             } else if (c != '{' && c != '}') {
-                Put(c);
+                // The plain characters that follow go in at once.
+                size_t end = m_i;
+                while (end < n && Plain(m_s[end]))
+                    ++end;
+                m_line.append(m_s, m_i - 1, end - m_i + 1);
+                m_any = true;
+                m_i = end;
             }
         }
         if (m_any)
@@ -131,6 +142,9 @@ public:
     }
 
 private:
+    // A character that stands for itself wherever it is.
+    static bool Plain(char c) { return !Control(c) && c != '\\' && c != '%' && c != '{' && c != '}'; }
+
     static const char* Special(char code)
     {
         switch (code) {

@@ -300,6 +300,15 @@ DxfEntityView DxfEntityStream::At(size_t index) const
     return view;
 }
 
+void DxfEntityStream::ReleaseText(size_t index)
+{
+    if (index >= m_headers.size())
+        return;
+    const uint16_t type = m_headers[index].type;
+    if (type == DXF_TEXT || type == DXF_MTEXT)
+        std::string().swap(m_texts[m_slots[index]].text);
+}
+
 void DxfEntityStream::Append(const DxfEntityHeader& header, DxfEntityData&& data)
 {
     uint32_t slot = 0;

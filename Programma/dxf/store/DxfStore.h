@@ -38,6 +38,9 @@ public:
     bool Empty() const { return m_headers.empty(); }
     DxfEntityView At(size_t index) const;
     void Append(const DxfEntityHeader& header, DxfEntityData&& data);
+    // Frees the string of a TEXT or an MTEXT at index (it reads empty after),
+    // for a reader done with it that drops the store afterwards.
+    void ReleaseText(size_t index);
 
     // Index of the next entity a seek with "next" reads.
     size_t cursor = 0;
