@@ -3,6 +3,7 @@
 // redo bring back exactly the records they saved.
 #include "DrawingTestSupport.h"
 
+#include "core/MemFile.h"
 #include "drawing/element/TextPayload.h"
 #include "drawing/files/CadDrawing.h"
 #include "drawing/files/UndoState.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -137,4 +139,42 @@ TEST(SharedTextStyle, CopiesShareUntilEditedAndNeverAfter)
     EXPECT_EQ(copy.GetTextData()->style->height, 2.5f);
     EXPECT_FALSE(copy.GetTextData()->style.SharedWith(first.GetTextData()->style));
     EXPECT_EQ(Line(list, 1).style->height, 2.5f);
+}
+
+// A style is taken as held only when it is the same in every field its record
+// keeps: each byte of the record changed in turn finds the fields, so a field
+// added to the record and not to the comparison fails here.
+TEST(SharedTextStyle, HoldsOnlyAStyleWhoseRecordIsTheSame)
+{
+    CTextStyle style = Notes();
+    style.styleByte = 3;
+    style.backwards = 1;
+    style.widthFactor = 0.8f;
+    style.slant = 0.25f;
+    const auto record = [](const CTextStyle& s) {
+        CMemFile file;
+        s.Write(&file, true);
+        return std::string(file.View());
+    };
+    const std::string bytes = record(style);
+    const CSharedTextStyle held(style);
+    int differing = 0;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        for (const int flip : {0x01, 0x80}) {
+            std::string changed = bytes;
+            changed[i] = char(changed[i] ^ flip);
+            CMemFile file(changed);
+            CTextStyle read;
+            try {
+                if (!read.Read(&file, true))
+                    continue;
+            } catch (...) { // a record cut short: nothing read
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << "byte " << i << " ^ " << flip);
+            const bool same = record(read) == bytes;
+            EXPECT_EQ(held.Holds(read), same);
+            differing += !same;
+        }
+    EXPECT_GT(differing, 0);
 }
