@@ -260,6 +260,31 @@ void BM_DxfOpenAndPaint(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A drawing opened once, then painted again and again as a view redraws:
+// at its extents (0), where every element is asked where it lies and
+// drawn, or at a corner close enough for the texts to be written (1),
+// where most are only asked and found outside.
+void BM_DxfRepaint(benchmark::State& state)
+{
+    const std::string& path = DrawingOf(state.range(0), state.range(1));
+    DxfInstallDrawingReader();
+    QImage image(1600, 1000, QImage::Format_RGB32);
+    CCadDrawing drawing;
+    drawing.Attach(std::string(), new CDDKCurves());
+    std::string opened = path;
+    CDDKCurves* list = drawing.ImportDxf(opened, true) ? drawing.GetCurves() : nullptr;
+    if (!list) {
+        state.SkipWithError("not opened");
+        return;
+    }
+    const CDoubleRect shown = state.range(2) ? CDoubleRect(-4, 46, 76, -4) : list->GetExtents(false);
+    for (auto _ : state) {
+        PaintListPicture(image, *list, shown);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // A file of 3 GiB of zeros (no line end) opened as the program opens a
 // file: its kind looked at, then read as what its name says (0: ".dxf",
 // 1: ".mk1"), each refusing it from its first bytes.
@@ -322,5 +347,6 @@ BENCHMARK(BM_DxfOpenAndPaint)
     ->Args({100000, 2})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(BM_DxfRepaint)->Args({100000, 2, 0})->Args({100000, 2, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenALineOf3GiB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KernelR12Read)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -6,6 +6,7 @@
 #include "DrawingTestSupport.h"
 
 #include "common/ListPicture.h"
+#include "drawing/annotation/TextLayout.h"
 #include "drawing/element/TextPayload.h"
 #include "drawing/list/SnapPointList.h"
 #include "drawing/render/DrawCanvas.h"
@@ -15,6 +16,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -281,9 +283,11 @@ TEST(TextFrame, BoxIsTheFrameCurvesOwn)
         corners[1] = CPointListPoint(corners[0].x + run * c, corners[0].y + run * s, 1);
         corners[2] = CPointListPoint(corners[1].x - rise * s, corners[1].y + rise * c, 1);
         corners[3] = CPointListPoint(corners[2].x - run * c, corners[2].y - run * s, 1);
+        TextBox held;
+        std::copy_n(corners, 4, held.corners);
         CTextData text;
-        text.HoldFrame(corners, false);
-        ASSERT_TRUE(text.frameHeld);
+        text.HoldFrame(held, false);
+        ASSERT_TRUE(text.FrameHeld());
         GkCurvePtr frame(text.NewFrameCurve());
         ASSERT_TRUE(frame);
         const GkBox box = text.FrameBox();

@@ -1,11 +1,15 @@
 // Texts measured from what their pairs of characters add give the widths,
 // and so the boxes, of the same texts shaped whole.
 
+#include "common/TempDir.h"
+
 #include "drawing/annotation/TextLayout.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/ElementPayloads.h"
 #include "drawing/element/TextPayload.h"
 #include "drawing/render/DashPath.h"
+#include "drawing/styles/FontSizeTable.h"
+#include "drawing/styles/ProgramStyles.h"
 #include "drawing/styles/TextStyle.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +17,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -126,6 +131,58 @@ TEST(TextMeasure, EveryTextIsAsWideAsShapedWhole)
             }
         }
     }
+}
+
+// A thread keeps a few measuring fonts and knows the last styles' fonts
+// without looking them up: styles taken in turn with many sizes, so that
+// fonts are let go of and made again (at the same addresses, often), still
+// measure as shaped whole.
+TEST(TextMeasure, StylesInTurnMeasureRightWhileFontsComeAndGo)
+{
+    const std::string text = "AVAVA Wave To 12";
+    std::mt19937 random(20261217);
+    for (int i = 0; i < 400; ++i) {
+        const CTextStyle style = Style(kFaces[random() % 4], int(random() % 2));
+        const int height = i % 3 ? 100 : 20 + int(random() % 40);
+        const TextExtent measured = MeasureTextExtent(style, text, height);
+        TextExtent shaped;
+        {
+            const CPlainTextMeasures plain;
+            shaped = MeasureTextExtent(style, text, height);
+        }
+        ASSERT_TRUE(SameExtent(measured, shaped)) << i << " " << style.face << " " << height;
+        TextExtent font = MeasureFontExtent(style, height);
+        font.cx = shaped.cx;
+        ASSERT_TRUE(SameExtent(font, shaped)) << i;
+    }
+}
+
+// The size factors loaded again (another table, another factor for a face)
+// are the ones texts are measured with from then on.
+TEST(TextMeasure, AFontSizeTableLoadedAgainIsMeasuredWith)
+{
+    CFontSizeTable& sizes = GetProgramStyles().fontSizes;
+    const std::map<std::string, std::string> before = sizes;
+    TempDir dir;
+    const CTextStyle style = Style("Verdana");
+    TextExtent first, second;
+    for (const char* factor : {"1.000000", "2.000000"}) {
+        WriteAll(dir.file("FontsSizeK.txt"), std::string("\"Verdana\",\"") + factor + "\"\r\n");
+        sizes.Load(dir.file("FontsSizeK.txt"));
+        first = second;
+        second = MeasureFontExtent(style, 100);
+        second.cx = MeasureTextExtent(style, "Part 42", 100).cx;
+    }
+    // Back to the table as it was, loaded as tables are.
+    std::string records;
+    for (const auto& [face, factor] : before)
+        records += "\"" + face + "\",\"" + factor + "\"\r\n";
+    WriteAll(dir.file("FontsSizeK.txt"), records);
+    sizes.clear();
+    sizes.Load(dir.file("FontsSizeK.txt"));
+    sizes.path.clear();
+    EXPECT_NEAR(second.ascent, 2 * first.ascent, 0.05 * first.ascent);
+    EXPECT_NEAR(second.cx, 2 * first.cx, 0.05 * first.cx);
 }
 
 // What a text box is made of: the box's corners, the point the text is

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -123,6 +124,10 @@ constexpr size_t kFontsKept = 16;
 
 thread_local int tPlainMeasures = 0;
 
+// Fonts the thread has let go of: a font known by pointer is good while
+// this stays.
+thread_local uint64_t tFontsLetGo = 0;
+
 // The advances of a measuring font, named by the face it resolves to
 // (aliases may change), its size and its weight.
 CTextAdvances& AdvancesOf(const MeasuringFont& f)
@@ -133,13 +138,41 @@ CTextAdvances& AdvancesOf(const MeasuringFont& f)
         return font->Is(face, f.pixels, f.styleByte);
     });
     if (it == fonts.end()) {
-        if (fonts.size() >= kFontsKept)
+        if (fonts.size() >= kFontsKept) {
             fonts.pop_back();
+            ++tFontsLetGo;
+        }
         fonts.push_back(std::make_unique<CTextAdvances>(face, f.pixels, f.styleByte));
         it = fonts.end() - 1;
     }
     std::rotate(fonts.begin(), it, it + 1);
     return *fonts.front();
+}
+
+// The measuring font of a style. Texts come in runs of a few styles: the
+// last ones' fonts are known without looking their faces up again, as long
+// as no face's size factor can have changed since.
+CTextAdvances& AdvancesOf(const CTextStyle& style, int measuringHeight)
+{
+    struct Known {
+        std::string face;
+        int styleByte = 0;
+        int measuringHeight = 0;
+        uint64_t sizesLoaded = 0;
+        uint64_t fontsLetGo = 0;
+        CTextAdvances* font = nullptr;
+    };
+    thread_local std::array<Known, 4> known;
+    thread_local size_t next = 0;
+    const uint64_t sizesLoaded = GetProgramStyles().fontSizes.LoadCount();
+    for (const Known& k : known)
+        if (k.font && k.measuringHeight == measuringHeight && k.styleByte == style.styleByte &&
+            k.sizesLoaded == sizesLoaded && k.fontsLetGo == tFontsLetGo && k.face == style.face)
+            return *k.font;
+    CTextAdvances& font = AdvancesOf(MeasuringFontOf(style, measuringHeight));
+    known[next] = {style.face, style.styleByte, measuringHeight, sizesLoaded, tFontsLetGo, &font};
+    next = (next + 1) % known.size();
+    return font;
 }
 
 } // namespace
@@ -173,8 +206,25 @@ TextExtent MeasureTextExtent(const CTextStyle& style, const std::string& text, i
         extent.descent = metrics.descent();
         return extent;
     }
-    CTextAdvances& font = AdvancesOf(MeasuringFontOf(style, measuringHeight));
+    CTextAdvances& font = AdvancesOf(style, measuringHeight);
     extent.cx = font.Advance(plain);
+    extent.cy = font.Height();
+    extent.ascent = font.Ascent();
+    extent.descent = font.Descent();
+    return extent;
+}
+
+TextExtent MeasureFontExtent(const CTextStyle& style, int measuringHeight)
+{
+    TextExtent extent;
+    if (tPlainMeasures > 0) {
+        const QFontMetricsF metrics(MakeMeasuringFont(style, measuringHeight));
+        extent.cy = metrics.height();
+        extent.ascent = metrics.ascent();
+        extent.descent = metrics.descent();
+        return extent;
+    }
+    const CTextAdvances& font = AdvancesOf(style, measuringHeight);
     extent.cy = font.Height();
     extent.ascent = font.Ascent();
     extent.descent = font.Descent();
@@ -184,15 +234,22 @@ TextExtent MeasureTextExtent(const CTextStyle& style, const std::string& text, i
 TextExtent FitTextToBox(int measuringHeight, const std::string& text, double& width, int alignment,
                         const CTextStyle& style, TextFit& fit)
 {
-    fit = {style.height, style.widthFactor};
     const TextExtent extent = MeasureTextExtent(style, text, measuringHeight);
+    FitTextToExtent(extent, measuringHeight, width, alignment, style, fit);
+    return extent;
+}
+
+void FitTextToExtent(const TextExtent& extent, int measuringHeight, double& width, int alignment,
+                     const CTextStyle& style, TextFit& fit)
+{
+    fit = {style.height, style.widthFactor};
     const double m = measuringHeight;
     const double h = style.height;
     const double natural = std::fabs(h / m) * extent.cx;
     // Without a width to span, adapting to it would shrink the text to a
     // point: it keeps its size, and its width stays "not given".
     if (WithoutWidthToSpan(alignment, width))
-        return extent;
+        return;
     // A fit that gives no finite float keeps the value it had: the next fit
     // of what was saved must come back to the same value.
     auto fitted = [](double value, float& into) {
@@ -217,13 +274,20 @@ TextExtent FitTextToBox(int measuringHeight, const std::string& text, double& wi
         width = natural * style.widthFactor;
         break;
     }
-    return extent;
+    return;
 }
 
 TextBox ComputeTextBox(const std::string& text, const CPointListPoint& insertion, double angle, double& width,
                        int alignment, const CTextStyle& style, TextFit& fit)
 {
-    const TextExtent extent = FitTextToBox(100, text, width, alignment, style, fit);
+    return TextBoxOfExtent(MeasureTextExtent(style, text, kBoxMeasuringHeight), text, insertion, angle, width,
+                           alignment, style, fit);
+}
+
+TextBox TextBoxOfExtent(const TextExtent& extent, const std::string& text, const CPointListPoint& insertion,
+                        double angle, double& width, int alignment, const CTextStyle& style, TextFit& fit)
+{
+    FitTextToExtent(extent, kBoxMeasuringHeight, width, alignment, style, fit);
     const double a = extent.ascent / 100.0;
     const double d = extent.descent / 100.0;
     const double h = fit.height;
@@ -282,7 +346,9 @@ TextBox ComputeTextBox(const std::string& text, const CPointListPoint& insertion
         oy = -oy;
     }
 
-    const double c = std::cos(angle), s = std::sin(angle);
+    // Most texts are level: no sine to take (sin(-0) is -0, as the angle).
+    const bool level = angle == 0.0;
+    const double c = level ? 1.0 : std::cos(angle), s = level ? angle : std::sin(angle);
     auto turned = [c, s](double x, double y) { return CPointListPoint(x * c - y * s, x * s + y * c); };
     TextBox box;
     const CPointListPoint lb = turned(L, B), run = turned(W, 0), rise = turned(0, H), off = turned(ox, oy);
@@ -291,6 +357,7 @@ TextBox ComputeTextBox(const std::string& text, const CPointListPoint& insertion
     box.corners[2] = {box.corners[1].x + rise.x, box.corners[1].y + rise.y};
     box.corners[3] = {box.corners[2].x - run.x, box.corners[2].y - run.y};
     box.drawOrigin = {insertion.x + off.x, insertion.y + off.y};
+    box.advance = extent.cx;
     return box;
 }
 

@@ -35,6 +35,8 @@ QFont MakeMeasuringFont(const CTextStyle& style, int measuringHeight);
 // Texts are measured as Qt shapes them, each pair of characters or whole
 // text shaped once per thread (TextAdvances).
 TextExtent MeasureTextExtent(const CTextStyle& style, const std::string& text, int measuringHeight);
+// The font's part of that alone (cx is 0): the same for every text of a style.
+TextExtent MeasureFontExtent(const CTextStyle& style, int measuringHeight);
 
 // While one lives, the thread measures each text by shaping it whole with a
 // font made for it, keeping nothing: the plain measure the kept one equals.
@@ -58,16 +60,27 @@ struct TextFit {
 };
 TextExtent FitTextToBox(int measuringHeight, const std::string& text, double& width, int alignment,
                         const CTextStyle& style, TextFit& fit);
+// The same with the text's extent measured already.
+void FitTextToExtent(const TextExtent& extent, int measuringHeight, double& width, int alignment,
+                     const CTextStyle& style, TextFit& fit);
 
 // The text box (four corners from the bottom left, counter-clockwise
 // unmirrored) and the point the text is written at.
 struct TextBox {
     CPointListPoint corners[4];
     CPointListPoint drawOrigin;
+    // The text's advance at the measuring height: the same box again,
+    // from the same fields, without measuring (TextBoxOfExtent).
+    double advance = 0.0;
 };
+// Texts are boxed from their measure at this character height.
+inline constexpr int kBoxMeasuringHeight = 100;
 // The style's height and width factor are fit's, fitted first.
 TextBox ComputeTextBox(const std::string& text, const CPointListPoint& insertion, double angle, double& width,
                        int alignment, const CTextStyle& style, TextFit& fit);
+// The same from the text's extent measured already.
+TextBox TextBoxOfExtent(const TextExtent& extent, const std::string& text, const CPointListPoint& insertion,
+                        double angle, double& width, int alignment, const CTextStyle& style, TextFit& fit);
 
 // Ascent and descent of a thin font of the face, per unit of character height.
 void GetFontAscentDescent(const std::string& face, double* ascent, double* descent);

@@ -98,7 +98,7 @@ void CElement::FreeCurve()
     ForgetDefinition();
     // A text's box goes with its curve, until it is boxed again.
     if (CTextData* text = m_kind == ELEM_TEXT ? GetTextData() : nullptr)
-        text->frameHeld = false;
+        text->ForgetFrame();
 }
 
 void CElement::Clear(bool resetId, bool resetAttributes)

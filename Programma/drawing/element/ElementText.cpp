@@ -142,8 +142,8 @@ void CElement::RecalcTextBox(GkBox* frameBox)
         text->drawOrigin = {box.drawOrigin.x, box.drawOrigin.y};
         // Most texts are only drawn: their frame waits until asked for.
         FreeGeometry();
-        text->HoldFrame(box.corners, !refitted);
-        if (frameBox && text->frameHeld) {
+        text->HoldFrame(box, !refitted);
+        if (frameBox && text->FrameHeld()) {
             GkPoint corners[4];
             for (int i = 0; i < 4; ++i)
                 corners[i] = GkPoint{box.corners[i].x, box.corners[i].y};
@@ -165,7 +165,7 @@ CTextData* CElement::HeldTextFrame() const
     if (m_kind != ELEM_TEXT || m_curve)
         return nullptr;
     CTextData* text = GetTextData();
-    return text && text->frameHeld ? text : nullptr;
+    return text && text->FrameHeld() ? text : nullptr;
 }
 
 GkCurve* CElement::MakeTextFrame()

@@ -15,18 +15,20 @@ CTextData::CTextData() = default;
 
 CTextData::~CTextData()
 {
+    ForgetFrame();
     delete glyphPath;
 }
 
 CTextData::CTextData(const CTextData& other)
     : CElementPayload(other), text(other.text), insertion(other.insertion), drawOrigin(other.drawOrigin),
-      angle(other.angle), width(other.width), alignment(other.alignment), frameHeld(other.frameHeld),
-      style(other.style)
+      angle(other.angle), width(other.width), style(other.style), alignment(other.alignment)
 {
-    if (other.m_keptCorners) {
-        m_keptCorners = std::make_unique<GkPoint[]>(4);
-        std::copy_n(other.m_keptCorners.get(), 4, m_keptCorners.get());
-    }
+    m_frame = other.m_frame;
+    if (m_frame == Frame::computable)
+        m_advance = other.m_advance;
+    else if (m_frame == Frame::kept)
+        m_keptCorners = new GkPoint[4]{other.m_keptCorners[0], other.m_keptCorners[1], other.m_keptCorners[2],
+                                       other.m_keptCorners[3]};
 }
 
 std::unique_ptr<CElementPayload> CTextData::Clone() const
@@ -107,29 +109,50 @@ bool BoundedByEnds(double a, double b)
 
 } // namespace
 
-void CTextData::HoldFrame(const CPointListPoint corners[4], bool computable)
+void CTextData::HoldFrame(const TextBox& box, bool computable)
 {
-    frameHeld = true;
-    for (int i = 0; i < 4; ++i)
-        frameHeld = frameHeld && std::isfinite(corners[i].x) && std::isfinite(corners[i].y);
-    if (computable || !frameHeld) {
-        m_keptCorners.reset();
+    bool finite = true;
+    for (const CPointListPoint& c : box.corners)
+        finite = finite && std::isfinite(c.x) && std::isfinite(c.y);
+    if (!finite) {
+        ForgetFrame();
         return;
     }
-    if (!m_keptCorners)
-        m_keptCorners = std::make_unique<GkPoint[]>(4);
+    if (computable) {
+        ForgetFrame();
+        m_frame = Frame::computable;
+        m_advance = box.advance;
+        return;
+    }
+    GkPoint corners[4];
     for (int i = 0; i < 4; ++i)
-        m_keptCorners[i] = GkPoint{corners[i].x, corners[i].y};
+        corners[i] = GkPoint{box.corners[i].x, box.corners[i].y};
+    KeepCorners(corners);
+}
+
+void CTextData::ForgetFrame()
+{
+    if (m_frame == Frame::kept)
+        delete[] m_keptCorners;
+    m_frame = Frame::none;
+}
+
+void CTextData::KeepCorners(const GkPoint corners[4])
+{
+    if (m_frame != Frame::kept) {
+        m_keptCorners = new GkPoint[4];
+        m_frame = Frame::kept;
+    }
+    std::copy_n(corners, 4, m_keptCorners);
 }
 
 void CTextData::KeepFrame()
 {
-    if (!frameHeld || m_keptCorners)
+    if (m_frame != Frame::computable)
         return;
     GkPoint c[4];
     FrameCorners(c);
-    m_keptCorners = std::make_unique<GkPoint[]>(4);
-    std::copy_n(c, 4, m_keptCorners.get());
+    KeepCorners(c);
 }
 
 CTextStyle* CTextData::GetTextStyle()
@@ -142,23 +165,36 @@ void CTextData::MoveFrame(double dx, double dy)
 {
     GkPoint c[4];
     FrameCorners(c);
-    CPointListPoint moved[4];
-    for (int i = 0; i < 4; ++i)
-        moved[i] = CPointListPoint(c[i].x + dx, c[i].y + dy, 1);
-    HoldFrame(moved, false);
+    bool finite = true;
+    for (GkPoint& p : c) {
+        p = GkPoint{p.x + dx, p.y + dy};
+        finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+    }
+    if (finite)
+        KeepCorners(c);
+    else
+        ForgetFrame();
 }
 
 void CTextData::FrameCorners(GkPoint corners[4]) const
 {
-    if (m_keptCorners) {
-        std::copy_n(m_keptCorners.get(), 4, corners);
+    if (m_frame == Frame::kept) {
+        std::copy_n(m_keptCorners, 4, corners);
         return;
     }
     // As RecalcTextBox computed them: that fit left the width and style as
-    // they are, so it is done again to the same numbers.
+    // they are, so it is done again to the same numbers, from the advance
+    // measured then.
     double fitted = width;
     TextFit fit{};
-    const TextBox box = ComputeTextBox(text, insertion, angle, fitted, alignment, *style, fit);
+    TextBox box;
+    if (m_frame == Frame::computable) {
+        TextExtent extent = MeasureFontExtent(*style, kBoxMeasuringHeight);
+        extent.cx = m_advance;
+        box = TextBoxOfExtent(extent, text, insertion, angle, fitted, alignment, *style, fit);
+    } else {
+        box = ComputeTextBox(text, insertion, angle, fitted, alignment, *style, fit);
+    }
     for (int i = 0; i < 4; ++i)
         corners[i] = GkPoint{box.corners[i].x, box.corners[i].y};
 }
@@ -207,7 +243,7 @@ GkBox CTextData::FrameBoxOf(const GkPoint corners[4])
 
 GkCurve* CTextData::NewFrameCurve() const
 {
-    if (!frameHeld)
+    if (!FrameHeld())
         return nullptr;
     GkPoint corners[4];
     FrameCorners(corners);

@@ -11,6 +11,7 @@
 
 class CDashPath;
 class CElement;
+struct TextBox;
 
 // Numbers a text block can be drawn and measured with: its places and
 // width within the coordinate limit, its angle and style's numbers finite.
@@ -68,22 +69,24 @@ public:
     GkPoint drawOrigin{0.0, 0.0};
     double angle = 0.0;
     double width = 0.0;
-    int32_t alignment = 0;
-    // Kind 13: the text has a box, every corner finite, from which the
-    // element makes its frame curve only when that is asked for (most texts
-    // are only drawn).
-    bool frameHeld = false;
     // Shared by texts made alike until one of them edits it.
     CSharedTextStyle style;
     // Kind 14: the laid-out glyphs, rebuilt after each invalidation.
     CDashPath* glyphPath = nullptr;
+    int32_t alignment = 0;
     // The frame curve's vertices: the corners, the first again at the end.
     static constexpr int kFrameVertices = 5;
 
+    // Kind 13: the text has a box, every corner finite, from which the
+    // element makes its frame curve only when that is asked for (most texts
+    // are only drawn).
+    bool FrameHeld() const { return m_frame != Frame::none; }
     // The box just computed from the fields (RecalcTextBox). computable:
-    // the fields give it again to the bit when asked (a fit that changes
-    // the style may not), so its corners need not be kept.
-    void HoldFrame(const CPointListPoint corners[4], bool computable);
+    // the fields and the text's advance give it again to the bit when asked
+    // (a fit that changes the style may not), so its corners need not be
+    // kept.
+    void HoldFrame(const TextBox& box, bool computable);
+    void ForgetFrame();
     void MoveFrame(double dx, double dy);
     // The corners kept as they are now, whatever the fields become.
     void KeepFrame();
@@ -96,8 +99,18 @@ public:
     GkCurve* NewFrameCurve() const;
 
 private:
-    // Corners the fields no longer give (a moved box, a fitted one).
-    std::unique_ptr<GkPoint[]> m_keptCorners;
+    void KeepCorners(const GkPoint corners[4]);
+
+    enum class Frame : uint8_t { none, computable, kept };
+    Frame m_frame = Frame::none;
+    union {
+        // Computable: the text's advance as measured when it was boxed, so
+        // that asking for the box (each extents pass, each paint's
+        // visibility test) measures nothing.
+        double m_advance;
+        // Kept: corners the fields no longer give (a moved box, a fitted one).
+        GkPoint* m_keptCorners;
+    };
 };
 
 // What CElement::MakeText takes.

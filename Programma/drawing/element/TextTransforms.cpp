@@ -96,7 +96,7 @@ void CTextData::Move(CElement& element, double dx, double dy)
 {
     // The element has moved its frame curve (or path) already, where made.
     // The box moves from the corners the fields give before they move.
-    if (element.GetKind() == ELEM_TEXT && frameHeld)
+    if (element.GetKind() == ELEM_TEXT && FrameHeld())
         MoveFrame(dx, dy);
     insertion.x += dx;
     insertion.y += dy;

@@ -585,7 +585,12 @@ void CDDKCurves::GrowExtents(CElement* element)
         return;
     CDoubleRect r;
     element->GetBoundingRect(r);
-    CDoubleRect& target = element->GetKind() == ELEM_PRINT_AREA ? printAreaExtents : extents;
+    GrowExtents(element->GetKind(), r);
+}
+
+void CDDKCurves::GrowExtents(int16_t kind, const CDoubleRect& r)
+{
+    CDoubleRect& target = kind == ELEM_PRINT_AREA ? printAreaExtents : extents;
     if (target.IsNull()) {
         target = r;
         return;
@@ -611,24 +616,37 @@ void CDDKCurves::RecalcExtents(bool selectedOnly)
     };
     std::vector<Deferred> deferred;
     CDoubleRect reached;
+    // Until the first deferred element the extents grow as they are asked
+    // for: most drawings have none, and each rectangle is asked once.
+    size_t grown = 0;
     for (CElement* e : *this) {
-        if ((selectedOnly && !e->IsSelected()) || e->IsErased())
+        if ((selectedOnly && !e->IsSelected()) || e->IsErased()) {
+            grown += deferred.empty();
             continue;
+        }
         CDoubleRect r;
         if (e->GetOuterBoundingRect(r)) {
             deferred.push_back({e, r});
             continue;
         }
-        if (e->GetKind() == ELEM_PRINT_AREA || !e->HasCurve(0))
+        const bool growing = deferred.empty();
+        grown += growing;
+        if (!e->HasCurve(0))
+            continue;
+        const bool printArea = e->GetKind() == ELEM_PRINT_AREA;
+        if (printArea && !growing)
             continue;
         e->GetBoundingRect(r);
+        if (growing)
+            GrowExtents(e->GetKind(), r);
         // Only rectangles the extents surely take: none that counts as null.
-        if (!r.IsNull())
+        if (!printArea && !r.IsNull())
             reached.Include(r);
     }
     size_t next = 0;
+    size_t index = 0;
     for (CElement* e : *this) {
-        if ((selectedOnly && !e->IsSelected()) || e->IsErased())
+        if (index++ < grown || (selectedOnly && !e->IsSelected()) || e->IsErased())
             continue;
         if (next < deferred.size() && deferred[next].element == e) {
             const CDoubleRect& outer = deferred[next++].outer;

@@ -439,6 +439,7 @@ private:
     void RemoveAllLocked();
     CElement* NewElement();
     void GrowExtents(CElement* element);
+    void GrowExtents(int16_t kind, const CDoubleRect& rect);
     bool WriteElements(CFile* file, bool selectedOnly, bool showProgress);
 
     std::atomic<int32_t> busy{0};

@@ -22,6 +22,7 @@ CFontSizeTable::~CFontSizeTable()
 
 void CFontSizeTable::Load(const std::string& filePath)
 {
+    ++m_loads;
     path = filePath;
     if (path.empty())
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -18,6 +19,9 @@ public:
     // Records of two quoted fields: face, factor. A missing file leaves the
     // table empty, without a message.
     void Load(const std::string& path);
+    // How many times the table was loaded: a factor kept elsewhere is good
+    // while this stays (a face's first answer is every later one).
+    uint64_t LoadCount() const { return m_loads; }
     // The cached factor, or a new measure cached as "%.6lf". Faces are
     // compared exactly.
     double GetFactor(const std::string& face);
@@ -25,6 +29,9 @@ public:
     bool Save() const;
 
     std::string path;
+
+private:
+    uint64_t m_loads = 0;
 };
 
 // 300 / (inked height of "Pp" at an em of 300 pixels, less 3); 1.0 when

@@ -68,7 +68,7 @@ GeosGeometryPtr ShapeOf(CElement& e)
 }
 
 // The box the text covers, laid out as given.
-CDoubleRect TextBox(const CTextDescriptor& text)
+CDoubleRect TextRect(const CTextDescriptor& text)
 {
     CElement label;
     label.MakeText(text);
@@ -182,7 +182,7 @@ CElement* CLabelPlacer::PlaceBeside(const std::vector<CElement*>& item, CTextDes
     // The box's offset from the insertion point, whatever the alignment.
     CTextDescriptor at = text;
     at.insertion = CPointListPoint(0, 0);
-    const CDoubleRect shape = TextBox(at);
+    const CDoubleRect shape = TextRect(at);
     const double w = shape.Width(), bh = shape.Height();
     if (!(w > 0) || !(bh > 0))
         return nullptr;
@@ -244,7 +244,7 @@ CElement* CLabelPlacer::PlaceInFreeSpace(CTextDescriptor& text)
         return nullptr;
     CTextDescriptor at = text;
     at.insertion = CPointListPoint(0, 0);
-    const CDoubleRect shape = TextBox(at);
+    const CDoubleRect shape = TextRect(at);
     const double w = shape.Width(), bh = shape.Height();
     // The drawing grows right and down from its top left corner, as laid out.
     const double right = m_extent.left + std::max(m_maxWidth, m_extent.Width());
