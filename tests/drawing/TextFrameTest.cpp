@@ -262,6 +262,62 @@ TEST(TextFrame, ReadersAnswerAsWhenEveryFrameWasMadeAtOnce)
     ExpectSameAnswers(Ask(lean, transformed, false), Ask(made, transformed, false), "transformed");
 }
 
+// A text's fields may settle that its frame misses a view without its box:
+// never where the box, to the bit, meets the view. Views far from texts of
+// every kind, and views whose side stands just beyond, on, or just inside a
+// side of the box, give or take the overlap tolerance and units in the last
+// place.
+TEST(TextFrame, ATextSaidToMissAViewHasNoBoxInIt)
+{
+    CDDKCurves list;
+    FillTexts(list, 3000, 20261217);
+    std::mt19937 random(11);
+    auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
+    const double near[] = {0.0, 1e-4, -1e-4, 1e-4 * (1 + 1e-12), 1e-4 * (1 - 1e-12), 1e-9, -1e-9};
+    int farViews = 0, settled = 0;
+    for (CElement* e : list) {
+        const CTextData* text = e->GetTextData();
+        CDoubleRect box;
+        e->GetBoundingRect(box);
+        const double size = std::max(box.right - box.left, box.top - box.bottom);
+        std::vector<CDoubleRect> views;
+        for (int k = 0; k < 6; ++k) {
+            // Somewhere round the box, a few of its sizes away or many.
+            const double away = size * std::pow(10.0, uniform(-1, 3));
+            const double x = (box.left + box.right) / 2 + away * uniform(-1, 1);
+            const double y = (box.top + box.bottom) / 2 + away * uniform(-1, 1);
+            const double w = size * uniform(0.01, 2);
+            views.emplace_back(x - w, y + w, x + w, y - w);
+        }
+        const double far = std::fabs(box.left) + std::fabs(box.top) + size + 1;
+        for (double d : near) {
+            for (int ulps : {-2, 0, 2}) {
+                auto nudge = [ulps](double v) {
+                    for (int i = 0; i < std::abs(ulps); ++i)
+                        v = std::nextafter(v, ulps > 0 ? INFINITY : -INFINITY);
+                    return v;
+                };
+                views.emplace_back(nudge(box.right + d), far, far, -far);
+                views.emplace_back(-far, far, nudge(box.left - d), -far);
+                views.emplace_back(-far, far, far, nudge(box.top + d));
+                views.emplace_back(-far, nudge(box.bottom - d), far, -far);
+            }
+        }
+        for (size_t v = 0; v < views.size(); ++v) {
+            const CDoubleRect& view = views[v];
+            farViews += v < 6;
+            if (!text->FrameSurelyMisses(view))
+                continue;
+            settled += v < 6;
+            ASSERT_FALSE(view.Intersects(box))
+                << view.left << " " << view.top << " " << view.right << " " << view.bottom << " / "
+                << box.left << " " << box.top << " " << box.right << " " << box.bottom;
+        }
+    }
+    // Most views away from their text are settled without its box.
+    EXPECT_GT(settled, farViews / 2) << list.GetCount();
+}
+
 // A frame is bounded by its corners where the kernel bounds it so, and by
 // the kernel itself where a side is too thin for its place: the box is the
 // one of the frame curve made, to the bit, for frames thin down to a unit

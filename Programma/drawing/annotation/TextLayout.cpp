@@ -274,7 +274,6 @@ void FitTextToExtent(const TextExtent& extent, int measuringHeight, double& widt
         width = natural * style.widthFactor;
         break;
     }
-    return;
 }
 
 TextBox ComputeTextBox(const std::string& text, const CPointListPoint& insertion, double angle, double& width,
@@ -284,8 +283,8 @@ TextBox ComputeTextBox(const std::string& text, const CPointListPoint& insertion
                            alignment, style, fit);
 }
 
-TextBox TextBoxOfExtent(const TextExtent& extent, const std::string& text, const CPointListPoint& insertion,
-                        double angle, double& width, int alignment, const CTextStyle& style, TextFit& fit)
+TextSides TextSidesOfExtent(const TextExtent& extent, const std::string& text, double& width, int alignment,
+                            const CTextStyle& style, TextFit& fit)
 {
     FitTextToExtent(extent, kBoxMeasuringHeight, width, alignment, style, fit);
     const double a = extent.ascent / 100.0;
@@ -345,7 +344,13 @@ TextBox TextBoxOfExtent(const TextExtent& extent, const std::string& text, const
         B = -B;
         oy = -oy;
     }
+    return {L, B, W, H, ox, oy};
+}
 
+TextBox TextBoxOfExtent(const TextExtent& extent, const std::string& text, const CPointListPoint& insertion,
+                        double angle, double& width, int alignment, const CTextStyle& style, TextFit& fit)
+{
+    const auto [L, B, W, H, ox, oy] = TextSidesOfExtent(extent, text, width, alignment, style, fit);
     // Most texts are level: no sine to take (sin(-0) is -0, as the angle).
     const bool level = angle == 0.0;
     const double c = level ? 1.0 : std::cos(angle), s = level ? angle : std::sin(angle);

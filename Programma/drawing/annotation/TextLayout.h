@@ -78,6 +78,14 @@ inline constexpr int kBoxMeasuringHeight = 100;
 // The style's height and width factor are fit's, fitted first.
 TextBox ComputeTextBox(const std::string& text, const CPointListPoint& insertion, double angle, double& width,
                        int alignment, const CTextStyle& style, TextFit& fit);
+// The box before it is turned: its left and bottom from the insertion
+// point, its width and height, and the offset of the point the text is
+// written at.
+struct TextSides {
+    double left, bottom, width, height, originX, originY;
+};
+TextSides TextSidesOfExtent(const TextExtent& extent, const std::string& text, double& width, int alignment,
+                            const CTextStyle& style, TextFit& fit);
 // The same from the text's extent measured already.
 TextBox TextBoxOfExtent(const TextExtent& extent, const std::string& text, const CPointListPoint& insertion,
                         double angle, double& width, int alignment, const CTextStyle& style, TextFit& fit);

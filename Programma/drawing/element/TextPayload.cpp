@@ -1,6 +1,7 @@
 #include "drawing/element/TextPayload.h"
 
 #include "core/BinaryStream.h"
+#include "core/DoubleRect.h"
 #include "core/LengthPrefixedString.h"
 #include "drawing/annotation/TextLayout.h"
 #include "drawing/element/CoordinateLimit.h"
@@ -204,6 +205,28 @@ GkBox CTextData::FrameBox() const
     GkPoint corners[4];
     FrameCorners(corners);
     return FrameBoxOf(corners);
+}
+
+bool CTextData::FrameSurelyMisses(const CDoubleRect& view) const
+{
+    if (m_frame != Frame::computable)
+        return false;
+    TextExtent extent = MeasureFontExtent(*style, kBoxMeasuringHeight);
+    extent.cx = m_advance;
+    double fitted = width;
+    TextFit fit{};
+    const TextSides sides = TextSidesOfExtent(extent, text, fitted, alignment, *style, fit);
+    // A corner is the insertion point and (x, y) turned, x within the
+    // left and right side, y within the bottom and top; turned, each of its
+    // coordinates is at most |x| + |y|. The margin takes every rounding of
+    // the corners and of the kernel's bound of a thin frame, which stays on
+    // its sides give or take a few units in the last place.
+    const double reach = std::max(std::fabs(sides.left), std::fabs(sides.left + sides.width)) +
+                         std::max(std::fabs(sides.bottom), std::fabs(sides.bottom + sides.height));
+    const double r = reach + (std::fabs(insertion.x) + std::fabs(insertion.y) + reach) * 0x1p-40;
+    if (!std::isfinite(r))
+        return false;
+    return !view.Intersects(CDoubleRect(insertion.x - r, insertion.y + r, insertion.x + r, insertion.y - r));
 }
 
 GkBox CTextData::FrameBoxOf(const GkPoint corners[4])

@@ -10,6 +10,7 @@
 #include <string>
 
 class CDashPath;
+class CDoubleRect;
 class CElement;
 struct TextBox;
 
@@ -94,6 +95,10 @@ public:
     void FrameCorners(GkPoint corners[4]) const;
     // The box the kernel gives the frame curve, found without making it.
     GkBox FrameBox() const;
+    // True only where the frame box surely misses view (as
+    // CDoubleRect::Intersects decides): cheaper than the box, and silent
+    // where it cannot tell.
+    bool FrameSurelyMisses(const CDoubleRect& view) const;
     static GkBox FrameBoxOf(const GkPoint corners[4]);
     // The closed polyline through the corners (null when not held).
     GkCurve* NewFrameCurve() const;

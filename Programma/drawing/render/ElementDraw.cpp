@@ -2,6 +2,7 @@
 #include "core/ViewTransform.h"
 #include "drawing/element/Element.h"
 #include "drawing/element/ShapePayloads.h"
+#include "drawing/element/TextPayload.h"
 #include "drawing/list/DDKCurves.h"
 #include "drawing/list/Layer.h"
 #include "drawing/list/LayerTable.h"
@@ -147,6 +148,11 @@ void CElement::Draw(CDrawCanvas& canvas)
             return;
     }
 
+    // A large drawing seen close: most of its texts lie far outside, which
+    // their fields tell before their box is computed.
+    if (canvas.visibleRect && m_kind == ELEM_TEXT)
+        if (const CTextData* text = HeldTextFrame(); text && text->FrameSurelyMisses(*canvas.visibleRect))
+            return;
     CDoubleRect bounds;
     GetBoundingRect(bounds);
     if (canvas.visibleRect && !infinite && !canvas.visibleRect->Intersects(bounds))
