@@ -225,6 +225,18 @@ void BM_DxfReadAndImport(benchmark::State& state)
     state.counters["peakMB"] = peakMB;
 }
 
+// A corner of the generated drawings close enough for texts to be written.
+const CDoubleRect kCloseView(-4, 46, 76, -4);
+
+// The file opened into drawing as the program opens a DXF file; its list,
+// or null.
+CDDKCurves* OpenDxf(CCadDrawing& drawing, const std::string& path)
+{
+    drawing.Attach(std::string(), new CDDKCurves());
+    std::string opened = path;
+    return drawing.ImportDxf(opened, true) ? drawing.GetCurves() : nullptr;
+}
+
 // Opened as the program opens a DXF file, then painted once at its extents
 // into a window-sized image: the time from the command to the first paint.
 // With TF_DXF_BENCH_PICTURES set to a folder, the picture is saved there,
@@ -237,9 +249,7 @@ void BM_DxfOpenAndPaint(benchmark::State& state)
     QImage image(1600, 1000, QImage::Format_RGB32);
     for (auto _ : state) {
         CCadDrawing drawing;
-        drawing.Attach(std::string(), new CDDKCurves());
-        std::string opened = path;
-        CDDKCurves* list = drawing.ImportDxf(opened, true) ? drawing.GetCurves() : nullptr;
+        CDDKCurves* list = OpenDxf(drawing, path);
         if (!list) {
             state.SkipWithError("not opened");
             break;
@@ -251,7 +261,7 @@ void BM_DxfOpenAndPaint(benchmark::State& state)
             const std::string name = std::string(folder) + "/" + std::filesystem::path(path).stem().string();
             image.save(QString::fromStdString(name + ".png"));
             QImage close(image.size(), image.format());
-            PaintListPicture(close, *list, CDoubleRect(-4, 46, 76, -4));
+            PaintListPicture(close, *list, kCloseView);
             close.save(QString::fromStdString(name + "_close.png"));
         }
         drawing.Attach(std::string(), nullptr); // freeing is not part of the opening
@@ -270,14 +280,12 @@ void BM_DxfRepaint(benchmark::State& state)
     DxfInstallDrawingReader();
     QImage image(1600, 1000, QImage::Format_RGB32);
     CCadDrawing drawing;
-    drawing.Attach(std::string(), new CDDKCurves());
-    std::string opened = path;
-    CDDKCurves* list = drawing.ImportDxf(opened, true) ? drawing.GetCurves() : nullptr;
+    CDDKCurves* list = OpenDxf(drawing, path);
     if (!list) {
         state.SkipWithError("not opened");
         return;
     }
-    const CDoubleRect shown = state.range(2) ? CDoubleRect(-4, 46, 76, -4) : list->GetExtents(false);
+    const CDoubleRect shown = state.range(2) ? kCloseView : list->GetExtents(false);
     for (auto _ : state) {
         PaintListPicture(image, *list, shown);
         benchmark::DoNotOptimize(image.constBits());
