@@ -185,34 +185,27 @@ bool CPostMachine::FollowPlain(const SMachineLine& words, const Motion& motion, 
         return false;
     if (words.motion >= 0)
         m_motion = words.motion;
-    LineValues v;
-    for (unsigned m = words.given; m; m &= m - 1) {
-        const int k = __builtin_ctz(m);
-        if (words.literals >> k & 1) {
-            v.value[k] = words.literal[k];
-        } else {
-            const Word source = words.noted[k];
-            if (source == Word::none || !(m_notedWords >> SMachineLine::Index(source) & 1))
-                continue;
-            v.value[k] = m_note[SMachineLine::Index(source)];
-        }
-        v.given |= 1u << k;
-    }
-    const Place start{{m_at[0], m_at[1], m_at[2]}};
-    Place target = start;
-    for (int a = 0; a < 3; ++a)
-        if (v.given >> a & 1)
-            target.v[a] = v.value[a];
     Motion::Kind kind;
     bool clockwise;
     WayOf(m_motion, motion, kind, clockwise);
-    const bool circle = kind == Motion::arc && (v.given & SMachineLine::kArcWords) != 0;
-    if (!circle && Same(target.v[0], start.v[0]) && Same(target.v[1], start.v[1]) &&
-        Same(target.v[2], start.v[2]))
-        return true;
+    const Place start{{m_at[0], m_at[1], m_at[2]}};
     if (kind == Motion::feed) {
-        // Most lines: a straight feed between known places with a known tool,
-        // which the guard takes as it is.
+        // Most lines: a straight feed between known places with a known
+        // tool, which the guard takes as it is. Only the places matter.
+        Place target = start;
+        for (int a = 0; a < 3; ++a) {
+            if (!(words.given >> a & 1))
+                continue;
+            if (words.literals >> a & 1) {
+                target.v[a] = words.literal[a];
+                continue;
+            }
+            const Word source = words.noted[a];
+            if (source != Word::none && (m_notedWords >> SMachineLine::Index(source) & 1))
+                target.v[a] = m_note[SMachineLine::Index(source)];
+        }
+        if (Same(target.v[0], start.v[0]) && Same(target.v[1], start.v[1]) && Same(target.v[2], start.v[2]))
+            return true;
         const CTool* tool = HeldRecord();
         const double x0 = Drawing(kX, start.v[kX]), y0 = Drawing(kY, start.v[kY]),
                      z0 = Drawing(kZ, start.v[kZ]);
@@ -230,6 +223,27 @@ bool CPostMachine::FollowPlain(const SMachineLine& words, const Motion& motion, 
             return true;
         }
     }
+    LineValues v;
+    for (unsigned m = words.given; m; m &= m - 1) {
+        const int k = __builtin_ctz(m);
+        if (words.literals >> k & 1) {
+            v.value[k] = words.literal[k];
+        } else {
+            const Word source = words.noted[k];
+            if (source == Word::none || !(m_notedWords >> SMachineLine::Index(source) & 1))
+                continue;
+            v.value[k] = m_note[SMachineLine::Index(source)];
+        }
+        v.given |= 1u << k;
+    }
+    Place target = start;
+    for (int a = 0; a < 3; ++a)
+        if (v.given >> a & 1)
+            target.v[a] = v.value[a];
+    const bool circle = kind == Motion::arc && (v.given & SMachineLine::kArcWords) != 0;
+    if (!circle && Same(target.v[0], start.v[0]) && Same(target.v[1], start.v[1]) &&
+        Same(target.v[2], start.v[2]))
+        return true;
     FollowMove(words, kind, clockwise, motion, v, start, target, guard, Held());
     if (m_refusal.kind == SPostRefusal::none)
         m_moved = true;
