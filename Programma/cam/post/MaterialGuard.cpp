@@ -81,18 +81,6 @@ bool CMaterialGuard::SameWay(const Feed& f, const Feed& g)
            f.inset == g.inset && f.body == g.body && f.arc == g.arc;
 }
 
-uint64_t CMaterialGuard::WayHash(const Feed& f)
-{
-    auto mix = [](uint64_t h, double v) {
-        uint64_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        h = (h ^ bits) * 0xff51afd7ed558ccdu;
-        return h ^ (h >> 32);
-    };
-    const uint64_t h = 0x9e3779b97f4a7c15u * (f.body + 1);
-    return mix(mix(mix(mix(mix(h, f.ax), f.ay), f.bx), f.by), f.sweep);
-}
-
 void CMaterialGuard::Add(const Feed& feed)
 {
     if (!(feed.z < m_top) || !AllFinite(feed.ax, feed.ay, feed.bx, feed.by, feed.sweep) ||
@@ -269,14 +257,14 @@ double CMaterialGuard::ArcDistance(const Feed& f, double x, double y)
     return std::sqrt(std::min(sx * sx + sy * sy, ex * ex + ey * ey));
 }
 
-double CMaterialGuard::DistanceToRapid(double x, double y) const
+inline void CMaterialGuard::OffsetFromRapid(double x, double y, double& ex, double& ey) const
 {
     // Never too far: what lies beyond it is taken as out of the tool's way.
     const double dx = m_rx1 - m_rx0, dy = m_ry1 - m_ry0;
     const double length2 = dx * dx + dy * dy;
     const double t =
         length2 > 0 ? std::clamp(((x - m_rx0) * dx + (y - m_ry0) * dy) / length2, 0.0, 1.0) : 0.0;
-    return std::hypot(x - (m_rx0 + t * dx), y - (m_ry0 + t * dy));
+    ex = x - (m_rx0 + t * dx), ey = y - (m_ry0 + t * dy);
 }
 
 bool CMaterialGuard::Refuse(double x, double y)
@@ -315,10 +303,29 @@ bool CMaterialGuard::Clears(const Square& square, size_t first, size_t count)
     const CCutterBody& body = m_bodies[m_body];
     const double half = m_slack / 2;
     const double corner = square.half * M_SQRT2;
-    const double toWay = DistanceToRapid(square.x, square.y);
     const double shrunk = body.Radius() - half;
-    if (toWay - corner > shrunk)
+    // The distance to the way is the hypot of the offset. The root of its
+    // squares lies within a few units in the last place of that: it settles
+    // most squares, the hypot is taken only near the edge or where needed.
+    double ex = 0, ey = 0;
+    OffsetFromRapid(square.x, square.y, ex, ey);
+    double toWay = std::sqrt(ex * ex + ey * ey);
+    bool exact = false;
+    auto exactly = [&] {
+        if (!exact)
+            toWay = std::hypot(ex, ey), exact = true;
+    };
+    if (!(toWay >= 1e-140 && toWay <= 1e140))
+        exactly();
+    if (!exact && toWay * (1 - 1e-13) - corner > shrunk)
         return true;
+    if (exact || toWay * (1 + 1e-13) - corner > shrunk) {
+        exactly();
+        if (toWay - corner > shrunk)
+            return true;
+    }
+    if (!body.IsFlat())
+        exactly();
     const double surface = m_rz + body.SurfaceAt(std::max(0.0, toWay - corner) + half);
     if (surface >= m_top - m_slack)
         return true;
@@ -356,6 +363,7 @@ bool CMaterialGuard::Clears(const Square& square, size_t first, size_t count)
         return true;
     // Material at the centre above the shrunk tool there is a fault; a
     // square too small to split further is refused as well.
+    exactly();
     const bool inBody = toWay <= shrunk;
     if ((inBody && atCentre > m_rz + body.SurfaceAt(toWay + half) + m_slack) || square.half < m_slack / 8)
         return Refuse(square.x, square.y);

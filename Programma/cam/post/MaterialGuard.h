@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // What a milling program has taken out of the stock so far, so that none of
@@ -122,7 +123,18 @@ private:
     void Add(const Feed& feed);
     static bool SameWay(const Feed& f, const Feed& g);
     static void Lower(Feed& f, double z) { f.z = z < f.z ? z : f.z; }
-    static uint64_t WayHash(const Feed& f);
+    // Once for every feed kept: inline.
+    static uint64_t WayHash(const Feed& f)
+    {
+        auto mix = [](uint64_t h, double v) {
+            uint64_t bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            h = (h ^ bits) * 0xff51afd7ed558ccdu;
+            return h ^ (h >> 32);
+        };
+        const uint64_t h = 0x9e3779b97f4a7c15u * (f.body + 1);
+        return mix(mix(mix(mix(mix(h, f.ax), f.ay), f.bx), f.by), f.sweep);
+    }
     void IndexFeeds();
     inline double DistanceTo(const Feed& feed, double x, double y) const;
     // To an arc, by the angle the point lies at.
@@ -133,7 +145,8 @@ private:
     bool Clears(const Square& square, size_t first, size_t count);
     // Whether one feed alone takes all the ground of a flat rapid's body.
     bool OneFeedClears(const Feed& feed) const;
-    double DistanceToRapid(double x, double y) const;
+    // From the nearest point of the rapid's way to (x, y).
+    void OffsetFromRapid(double x, double y, double& ex, double& ey) const;
     bool Refuse(double x, double y);
     bool RapidPiece(double x0, double y0, double x1, double y1, double z);
     // Sums up the older feeds (MaterialGuardSummary.cpp).
