@@ -117,22 +117,16 @@ void CMaterialGuard::Add(const Feed& feed)
             }
         }
     }
-    // A small program's feeds lie in memory the process has freed before,
-    // room for a quarter of the budget taken at once; past it they get room
-    // for all of it, in large pages, taken from the system only as it is
-    // used, so the feeds move once and a first write faults a few times.
-    if (m_feeds.capacity() < m_budget / 4) {
-        m_feeds.reserve(m_budget / 4);
-        m_wayOf.reserve(m_budget / 4);
+    // Room for the whole budget at the first feed, in large pages taken from
+    // the system only as they are used: a fresh process pays for each page it
+    // touches first, for a 4 KB one about a tenth of what it pays for a 2 MB
+    // one, and the feeds never move.
+    if (m_feeds.capacity() < m_budget) {
+        LargeRoom(m_feeds, m_budget);
+        LargeRoom(m_wayOf, m_budget);
     }
-    if (m_feeds.size() >= m_budget / 4) {
-        if (m_feeds.capacity() < m_budget) {
-            LargeRoom(m_feeds, m_budget);
-            LargeRoom(m_wayOf, m_budget);
-        }
-        if (m_feeds.size() >= m_budget)
-            Summarise();
-    }
+    if (m_feeds.size() >= m_budget)
+        Summarise();
     if (free)
         *free = tag | m_feeds.size();
     m_feeds.push_back(feed);
@@ -201,9 +195,8 @@ void CMaterialGuard::FeedArcMove(double cx, double cy, double x0, double y0, dou
 // The box a feed's body sweeps.
 void CMaterialGuard::IndexFeeds()
 {
-    // Past a quarter of the budget, room for all of it: a box lies in at
-    // most four cells.
-    if (m_feeds.size() >= m_budget / 4 && m_seen.capacity() < m_budget) {
+    // Room for the whole budget at once: a box lies in at most four cells.
+    if (m_seen.capacity() < m_budget) {
         m_index.Reserve(4 * m_budget);
         LargeRoom(m_seen, m_budget);
     }
