@@ -36,6 +36,26 @@ bool OnSweep(double angle, double start, double sweep)
     return turn <= std::fabs(sweep) + 1e-12;
 }
 
+// Whether a point at (dx, dy) from an arc's centre lies on its sweep, told
+// by the sides of the lines to its ends without the angle where it lies
+// clearly (1e-9 radians) off both ends: 1 on it, 0 off it, -1 not told.
+// The angle's own rounding, at starts within a few turns, is far less.
+int SweepSide(double start, double sweep, double c0, double s0, double c1, double s1, double dx, double dy)
+{
+    const double turn = std::fabs(sweep);
+    const bool narrow = turn > 1e-6 && turn < M_PI - 1e-6, wide = turn > M_PI + 1e-6 && turn < 2 * M_PI - 1e-6;
+    if (!(narrow || wide) || !(std::fabs(start) <= 64))
+        return -1;
+    const double sign = sweep > 0 ? 1.0 : -1.0, margin = 1e-9 * (std::fabs(dx) + std::fabs(dy));
+    // Past the start the way the arc turns, and short of its end.
+    const double pastStart = sign * (c0 * dy - s0 * dx), beforeEnd = sign * (dx * s1 - dy * c1);
+    const bool inStart = pastStart > margin, outStart = pastStart < -margin;
+    const bool inEnd = beforeEnd > margin, outEnd = beforeEnd < -margin;
+    if (narrow)
+        return inStart && inEnd ? 1 : outStart || outEnd ? 0 : -1;
+    return inStart || inEnd ? 1 : outStart && outEnd ? 0 : -1;
+}
+
 } // namespace
 
 void CMaterialGuard::Clear(double slack)
@@ -52,6 +72,7 @@ void CMaterialGuard::Clear(double slack)
     m_index.Clear();
     m_indexed = 0;
     decltype(m_seen)().swap(m_seen);
+    decltype(m_ends)().swap(m_ends);
     m_query = 0;
     m_bFault = false;
     m_fault = Fault();
@@ -199,7 +220,9 @@ void CMaterialGuard::IndexFeeds()
     if (m_seen.capacity() < m_budget) {
         m_index.Reserve(4 * m_budget);
         LargeRoom(m_seen, m_budget);
+        LargeRoom(m_ends, m_budget);
     }
+    m_ends.resize(m_feeds.size());
     for (; m_indexed < m_feeds.size(); ++m_indexed) {
         const Feed& f = m_feeds[m_indexed];
         const double r = m_bodies[f.body].Radius() - f.inset + m_slack / 2;
@@ -207,6 +230,7 @@ void CMaterialGuard::IndexFeeds()
         if (f.arc) {
             // The arc's ends and the quadrant points it passes.
             const double a1 = f.by + f.sweep;
+            m_ends[m_indexed] = {std::cos(f.by), std::sin(f.by), std::cos(a1), std::sin(a1)};
             left = right = f.ax + f.bx * std::cos(f.by);
             bottom = top = f.ay + f.bx * std::sin(f.by);
             auto take = [&](double a) {
@@ -236,17 +260,17 @@ double CMaterialGuard::DistanceTo(const Feed& f, double x, double y) const
         const double dx = x - f.ax, dy = y - f.ay;
         return std::fabs(std::sqrt(dx * dx + dy * dy) - f.bx);
     }
-    return ArcDistance(f, x, y);
+    return ArcDistance(f, m_ends[size_t(&f - m_feeds.data())], x, y);
 }
 
-double CMaterialGuard::ArcDistance(const Feed& f, double x, double y)
+double CMaterialGuard::ArcDistance(const Feed& f, const ArcEnds& e, double x, double y)
 {
     const double dx = x - f.ax, dy = y - f.ay;
-    if (OnSweep(std::atan2(dy, dx), f.by, f.sweep))
+    const int side = SweepSide(f.by, f.sweep, e.c0, e.s0, e.c1, e.s1, dx, dy);
+    if (side > 0 || (side < 0 && OnSweep(std::atan2(dy, dx), f.by, f.sweep)))
         return std::fabs(std::sqrt(dx * dx + dy * dy) - f.bx);
-    const double a1 = f.by + f.sweep;
-    const double sx = x - f.ax - f.bx * std::cos(f.by), sy = y - f.ay - f.bx * std::sin(f.by);
-    const double ex = x - f.ax - f.bx * std::cos(a1), ey = y - f.ay - f.bx * std::sin(a1);
+    const double sx = x - f.ax - f.bx * e.c0, sy = y - f.ay - f.bx * e.s0;
+    const double ex = x - f.ax - f.bx * e.c1, ey = y - f.ay - f.bx * e.s1;
     return std::sqrt(std::min(sx * sx + sy * sy, ex * ex + ey * ey));
 }
 

@@ -137,8 +137,12 @@ private:
     }
     void IndexFeeds();
     inline double DistanceTo(const Feed& feed, double x, double y) const;
+    // The cosine and sine of an arc's start and end angles, taken as it is indexed.
+    struct ArcEnds {
+        double c0, s0, c1, s1;
+    };
     // To an arc, by the angle the point lies at.
-    static double ArcDistance(const Feed& feed, double x, double y);
+    static double ArcDistance(const Feed& feed, const ArcEnds& ends, double x, double y);
     // Whether the body of the rapid stands clear under the square, over the
     // candidates m_candidates[first, first + count), the last on that list;
     // those that reach the square are put after them for its parts.
@@ -180,6 +184,8 @@ private:
     CBoxIndex m_index;
     size_t m_indexed = 0;
     LargeArray<uint32_t> m_seen;
+    // Beside the feeds indexed: an arc's ends.
+    LargeArray<ArcEnds> m_ends;
     uint32_t m_query = 0;
     std::vector<uint32_t> m_candidates;
     // The summary's room, kept for the next.
