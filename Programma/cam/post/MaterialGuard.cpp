@@ -43,7 +43,8 @@ bool OnSweep(double angle, double start, double sweep)
 int SweepSide(double start, double sweep, double c0, double s0, double c1, double s1, double dx, double dy)
 {
     const double turn = std::fabs(sweep);
-    const bool narrow = turn > 1e-6 && turn < M_PI - 1e-6, wide = turn > M_PI + 1e-6 && turn < 2 * M_PI - 1e-6;
+    const bool narrow = turn > 1e-6 && turn < M_PI - 1e-6;
+    const bool wide = turn > M_PI + 1e-6 && turn < 2 * M_PI - 1e-6;
     if (!(narrow || wide) || !(std::fabs(start) <= 64))
         return -1;
     const double sign = sweep > 0 ? 1.0 : -1.0, margin = 1e-9 * (std::fabs(dx) + std::fabs(dy));
