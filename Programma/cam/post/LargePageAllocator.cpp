@@ -23,7 +23,8 @@ struct Spare {
     void* room = nullptr;
     std::size_t bytes = 0;
 };
-constexpr std::size_t kSpares = 4;
+// The guard holds five such arrays: room for all of them and a few more.
+constexpr std::size_t kSpares = 8;
 std::mutex g_spareLock;
 Spare g_spares[kSpares];
 

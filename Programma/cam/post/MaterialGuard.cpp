@@ -36,6 +36,27 @@ bool OnSweep(double angle, double start, double sweep)
     return turn <= std::fabs(sweep) + 1e-12;
 }
 
+// Whether a point at (dx, dy) from an arc's centre lies on its sweep, told
+// by the sides of the lines to its ends without the angle where it lies
+// clearly (1e-9 radians) off both ends: 1 on it, 0 off it, -1 not told.
+// The angle's own rounding, at starts within a few turns, is far less.
+int SweepSide(double start, double sweep, double c0, double s0, double c1, double s1, double dx, double dy)
+{
+    const double turn = std::fabs(sweep);
+    const bool narrow = turn > 1e-6 && turn < M_PI - 1e-6;
+    const bool wide = turn > M_PI + 1e-6 && turn < 2 * M_PI - 1e-6;
+    if (!(narrow || wide) || !(std::fabs(start) <= 64))
+        return -1;
+    const double sign = sweep > 0 ? 1.0 : -1.0, margin = 1e-9 * (std::fabs(dx) + std::fabs(dy));
+    // Past the start the way the arc turns, and short of its end.
+    const double pastStart = sign * (c0 * dy - s0 * dx), beforeEnd = sign * (dx * s1 - dy * c1);
+    const bool inStart = pastStart > margin, outStart = pastStart < -margin;
+    const bool inEnd = beforeEnd > margin, outEnd = beforeEnd < -margin;
+    if (narrow)
+        return inStart && inEnd ? 1 : outStart || outEnd ? 0 : -1;
+    return inStart || inEnd ? 1 : outStart && outEnd ? 0 : -1;
+}
+
 } // namespace
 
 void CMaterialGuard::Clear(double slack)
@@ -52,6 +73,7 @@ void CMaterialGuard::Clear(double slack)
     m_index.Clear();
     m_indexed = 0;
     decltype(m_seen)().swap(m_seen);
+    decltype(m_ends)().swap(m_ends);
     m_query = 0;
     m_bFault = false;
     m_fault = Fault();
@@ -79,18 +101,6 @@ bool CMaterialGuard::SameWay(const Feed& f, const Feed& g)
 {
     return f.ax == g.ax && f.ay == g.ay && f.bx == g.bx && f.by == g.by && f.sweep == g.sweep &&
            f.inset == g.inset && f.body == g.body && f.arc == g.arc;
-}
-
-uint64_t CMaterialGuard::WayHash(const Feed& f)
-{
-    auto mix = [](uint64_t h, double v) {
-        uint64_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        h = (h ^ bits) * 0xff51afd7ed558ccdu;
-        return h ^ (h >> 32);
-    };
-    const uint64_t h = 0x9e3779b97f4a7c15u * (f.body + 1);
-    return mix(mix(mix(mix(mix(h, f.ax), f.ay), f.bx), f.by), f.sweep);
 }
 
 void CMaterialGuard::Add(const Feed& feed)
@@ -129,22 +139,16 @@ void CMaterialGuard::Add(const Feed& feed)
             }
         }
     }
-    // A small program's feeds lie in memory the process has freed before,
-    // room for a quarter of the budget taken at once; past it they get room
-    // for all of it, in large pages, taken from the system only as it is
-    // used, so the feeds move once and a first write faults a few times.
-    if (m_feeds.capacity() < m_budget / 4) {
-        m_feeds.reserve(m_budget / 4);
-        m_wayOf.reserve(m_budget / 4);
+    // Room for the whole budget at the first feed, in large pages taken from
+    // the system only as they are used: a fresh process pays for each page it
+    // touches first, for a 4 KB one about a tenth of what it pays for a 2 MB
+    // one, and the feeds never move.
+    if (m_feeds.capacity() < m_budget) {
+        LargeRoom(m_feeds, m_budget);
+        LargeRoom(m_wayOf, m_budget);
     }
-    if (m_feeds.size() >= m_budget / 4) {
-        if (m_feeds.capacity() < m_budget) {
-            LargeRoom(m_feeds, m_budget);
-            LargeRoom(m_wayOf, m_budget);
-        }
-        if (m_feeds.size() >= m_budget)
-            Summarise();
-    }
+    if (m_feeds.size() >= m_budget)
+        Summarise();
     if (free)
         *free = tag | m_feeds.size();
     m_feeds.push_back(feed);
@@ -213,12 +217,13 @@ void CMaterialGuard::FeedArcMove(double cx, double cy, double x0, double y0, dou
 // The box a feed's body sweeps.
 void CMaterialGuard::IndexFeeds()
 {
-    // Past a quarter of the budget, room for all of it: a box lies in at
-    // most four cells.
-    if (m_feeds.size() >= m_budget / 4 && m_seen.capacity() < m_budget) {
+    // Room for the whole budget at once: a box lies in at most four cells.
+    if (m_seen.capacity() < m_budget) {
         m_index.Reserve(4 * m_budget);
         LargeRoom(m_seen, m_budget);
+        LargeRoom(m_ends, m_budget);
     }
+    m_ends.resize(m_feeds.size());
     for (; m_indexed < m_feeds.size(); ++m_indexed) {
         const Feed& f = m_feeds[m_indexed];
         const double r = m_bodies[f.body].Radius() - f.inset + m_slack / 2;
@@ -226,6 +231,7 @@ void CMaterialGuard::IndexFeeds()
         if (f.arc) {
             // The arc's ends and the quadrant points it passes.
             const double a1 = f.by + f.sweep;
+            m_ends[m_indexed] = {std::cos(f.by), std::sin(f.by), std::cos(a1), std::sin(a1)};
             left = right = f.ax + f.bx * std::cos(f.by);
             bottom = top = f.ay + f.bx * std::sin(f.by);
             auto take = [&](double a) {
@@ -255,28 +261,28 @@ double CMaterialGuard::DistanceTo(const Feed& f, double x, double y) const
         const double dx = x - f.ax, dy = y - f.ay;
         return std::fabs(std::sqrt(dx * dx + dy * dy) - f.bx);
     }
-    return ArcDistance(f, x, y);
+    return ArcDistance(f, m_ends[size_t(&f - m_feeds.data())], x, y);
 }
 
-double CMaterialGuard::ArcDistance(const Feed& f, double x, double y)
+double CMaterialGuard::ArcDistance(const Feed& f, const ArcEnds& e, double x, double y)
 {
     const double dx = x - f.ax, dy = y - f.ay;
-    if (OnSweep(std::atan2(dy, dx), f.by, f.sweep))
+    const int side = SweepSide(f.by, f.sweep, e.c0, e.s0, e.c1, e.s1, dx, dy);
+    if (side > 0 || (side < 0 && OnSweep(std::atan2(dy, dx), f.by, f.sweep)))
         return std::fabs(std::sqrt(dx * dx + dy * dy) - f.bx);
-    const double a1 = f.by + f.sweep;
-    const double sx = x - f.ax - f.bx * std::cos(f.by), sy = y - f.ay - f.bx * std::sin(f.by);
-    const double ex = x - f.ax - f.bx * std::cos(a1), ey = y - f.ay - f.bx * std::sin(a1);
+    const double sx = x - f.ax - f.bx * e.c0, sy = y - f.ay - f.bx * e.s0;
+    const double ex = x - f.ax - f.bx * e.c1, ey = y - f.ay - f.bx * e.s1;
     return std::sqrt(std::min(sx * sx + sy * sy, ex * ex + ey * ey));
 }
 
-double CMaterialGuard::DistanceToRapid(double x, double y) const
+inline void CMaterialGuard::OffsetFromRapid(double x, double y, double& ex, double& ey) const
 {
     // Never too far: what lies beyond it is taken as out of the tool's way.
     const double dx = m_rx1 - m_rx0, dy = m_ry1 - m_ry0;
     const double length2 = dx * dx + dy * dy;
     const double t =
         length2 > 0 ? std::clamp(((x - m_rx0) * dx + (y - m_ry0) * dy) / length2, 0.0, 1.0) : 0.0;
-    return std::hypot(x - (m_rx0 + t * dx), y - (m_ry0 + t * dy));
+    ex = x - (m_rx0 + t * dx), ey = y - (m_ry0 + t * dy);
 }
 
 bool CMaterialGuard::Refuse(double x, double y)
@@ -315,10 +321,29 @@ bool CMaterialGuard::Clears(const Square& square, size_t first, size_t count)
     const CCutterBody& body = m_bodies[m_body];
     const double half = m_slack / 2;
     const double corner = square.half * M_SQRT2;
-    const double toWay = DistanceToRapid(square.x, square.y);
     const double shrunk = body.Radius() - half;
-    if (toWay - corner > shrunk)
+    // The distance to the way is the hypot of the offset. The root of its
+    // squares lies within a few units in the last place of that: it settles
+    // most squares, the hypot is taken only near the edge or where needed.
+    double ex = 0, ey = 0;
+    OffsetFromRapid(square.x, square.y, ex, ey);
+    double toWay = std::sqrt(ex * ex + ey * ey);
+    bool exact = false;
+    auto exactly = [&] {
+        if (!exact)
+            toWay = std::hypot(ex, ey), exact = true;
+    };
+    if (!(toWay >= 1e-140 && toWay <= 1e140))
+        exactly();
+    if (!exact && toWay * (1 - 1e-13) - corner > shrunk)
         return true;
+    if (exact || toWay * (1 + 1e-13) - corner > shrunk) {
+        exactly();
+        if (toWay - corner > shrunk)
+            return true;
+    }
+    if (!body.IsFlat())
+        exactly();
     const double surface = m_rz + body.SurfaceAt(std::max(0.0, toWay - corner) + half);
     if (surface >= m_top - m_slack)
         return true;
@@ -356,6 +381,7 @@ bool CMaterialGuard::Clears(const Square& square, size_t first, size_t count)
         return true;
     // Material at the centre above the shrunk tool there is a fault; a
     // square too small to split further is refused as well.
+    exactly();
     const bool inBody = toWay <= shrunk;
     if ((inBody && atCentre > m_rz + body.SurfaceAt(toWay + half) + m_slack) || square.half < m_slack / 8)
         return Refuse(square.x, square.y);

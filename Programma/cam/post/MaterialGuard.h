@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // What a milling program has taken out of the stock so far, so that none of
@@ -122,18 +123,34 @@ private:
     void Add(const Feed& feed);
     static bool SameWay(const Feed& f, const Feed& g);
     static void Lower(Feed& f, double z) { f.z = z < f.z ? z : f.z; }
-    static uint64_t WayHash(const Feed& f);
+    // Once for every feed kept: inline.
+    static uint64_t WayHash(const Feed& f)
+    {
+        auto mix = [](uint64_t h, double v) {
+            uint64_t bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            h = (h ^ bits) * 0xff51afd7ed558ccdu;
+            return h ^ (h >> 32);
+        };
+        const uint64_t h = 0x9e3779b97f4a7c15u * (f.body + 1);
+        return mix(mix(mix(mix(mix(h, f.ax), f.ay), f.bx), f.by), f.sweep);
+    }
     void IndexFeeds();
     inline double DistanceTo(const Feed& feed, double x, double y) const;
+    // The cosine and sine of an arc's start and end angles, taken as it is indexed.
+    struct ArcEnds {
+        double c0, s0, c1, s1;
+    };
     // To an arc, by the angle the point lies at.
-    static double ArcDistance(const Feed& feed, double x, double y);
+    static double ArcDistance(const Feed& feed, const ArcEnds& ends, double x, double y);
     // Whether the body of the rapid stands clear under the square, over the
     // candidates m_candidates[first, first + count), the last on that list;
     // those that reach the square are put after them for its parts.
     bool Clears(const Square& square, size_t first, size_t count);
     // Whether one feed alone takes all the ground of a flat rapid's body.
     bool OneFeedClears(const Feed& feed) const;
-    double DistanceToRapid(double x, double y) const;
+    // From the nearest point of the rapid's way to (x, y).
+    void OffsetFromRapid(double x, double y, double& ex, double& ey) const;
     bool Refuse(double x, double y);
     bool RapidPiece(double x0, double y0, double x1, double y1, double z);
     // Sums up the older feeds (MaterialGuardSummary.cpp).
@@ -167,6 +184,8 @@ private:
     CBoxIndex m_index;
     size_t m_indexed = 0;
     LargeArray<uint32_t> m_seen;
+    // Beside the feeds indexed: an arc's ends.
+    LargeArray<ArcEnds> m_ends;
     uint32_t m_query = 0;
     std::vector<uint32_t> m_candidates;
     // The summary's room, kept for the next.

@@ -54,14 +54,14 @@ public:
         m_cx = a.x + (ey * b2 - by * e2) / det;
         m_cy = a.y + (bx * e2 - ex * b2) / det;
         m_px = m_x0 = a.x - m_cx, m_py = m_y0 = a.y - m_cy;
-        m_lowSquared = m_px * m_px + m_py * m_py;
+        m_p2 = m_lowSquared = m_px * m_px + m_py * m_py;
         m_low = m_high = m_pr = std::sqrt(m_lowSquared);
         m_turn = det > 0 ? 1.0 : -1.0;
         return true;
     }
     // The path on to the vertex by a feed of that inset; false, and nothing
     // changed, where the stand-in would then stray more than most.
-    bool Step(const Vertex& v, double inset, double most)
+    [[gnu::always_inline]] bool Step(const Vertex& v, double inset, double most)
     {
         if (m_full)
             return false;
@@ -69,9 +69,10 @@ public:
         double turned = m_turned, least = m_least, along = m_along;
         bool full = false;
         const double wx = v.x - (m_arc ? m_cx : m_x0), wy = v.y - (m_arc ? m_cy : m_y0);
-        double w = 0;
+        double w = 0, w2 = 0;
         if (m_arc) {
-            w = std::sqrt(wx * wx + wy * wy);
+            w2 = wx * wx + wy * wy;
+            w = std::sqrt(w2);
             const double cross = (m_px * wy - m_py * wx) * m_turn, dot = m_px * wx + m_py * wy;
             // Each step turns at least its sine and at most its tangent.
             turned += cross / dot;
@@ -83,13 +84,19 @@ public:
                 return false;
             // The step's segment: its nearest point to the centre, its ends.
             const double sx = wx - m_px, sy = wy - m_py, s2 = sx * sx + sy * sy;
-            const double t = s2 > 0 ? std::clamp(-(m_px * sx + m_py * sy) / s2, 0.0, 1.0) : 0.0;
-            const double nx = m_px + t * sx, ny = m_py + t * sy;
-            // The root only of a nearer point: as the roots, so their squares.
-            const double n2 = nx * nx + ny * ny;
-            if (n2 < lowSquared) {
-                lowSquared = n2;
-                low = std::min(low, std::sqrt(n2));
+            const double ps = m_px * sx + m_py * sy;
+            // No nearer than the nearest so far where even the segment's line
+            // keeps clear of that by more than the rounding of either: the
+            // squares times s2, with no division.
+            if (!((m_p2 * (1 - 1e-12) - lowSquared) * s2 > ps * ps)) {
+                const double t = s2 > 0 ? std::clamp(-ps / s2, 0.0, 1.0) : 0.0;
+                const double nx = m_px + t * sx, ny = m_py + t * sy;
+                // The root only of a nearer point: as the roots, so their squares.
+                const double n2 = nx * nx + ny * ny;
+                if (n2 < lowSquared) {
+                    lowSquared = n2;
+                    low = std::min(low, std::sqrt(n2));
+                }
             }
             high = std::max(high, w);
         } else {
@@ -105,7 +112,7 @@ public:
             return false;
         m_low = low, m_high = high, m_lowSquared = lowSquared, m_inset = within;
         m_turned = turned, m_least = least, m_along = along, m_full = full;
-        m_px = wx, m_py = wy, m_pr = w;
+        m_px = wx, m_py = wy, m_pr = w, m_p2 = w2;
         return true;
     }
     template <class Feed> Feed Stand(double z, uint32_t body) const
@@ -131,6 +138,8 @@ private:
     // The arc: the centre, the first vertex and the last from it, the turn.
     double m_x0 = 0, m_y0 = 0, m_ux = 0, m_uy = 0, m_along = 0;
     double m_cx = 0, m_cy = 0, m_px = 0, m_py = 0, m_pr = 0, m_turn = 1, m_turned = 0, m_least = 0;
+    // The last vertex's distance from the centre, squared.
+    double m_p2 = 0;
     bool m_full = false;
     // How near and far the path came: across the line, or from the centre.
     double m_low = 0, m_high = 0;

@@ -129,7 +129,7 @@ const CPostMachine::CachedTemplate& CPostMachine::FindTemplateLines(const std::s
             m_templates.clear();
             k = 0;
         }
-        m_templates.push_back({&line, {}, {}, 0});
+        m_templates.push_back({&line, {}, {}, 0, {}});
     }
     CachedTemplate& cached = m_templates[k];
     if (cached.text.empty() || cached.text != line) {
@@ -137,9 +137,22 @@ const CPostMachine::CachedTemplate& CPostMachine::FindTemplateLines(const std::s
         cached.lines = ReadTemplateLines(line, variables);
         cached.plain = 0;
         const std::vector<SMachineLine>& lines = cached.lines.lines;
+        cached.places.assign(lines.size(), {});
         if (!cached.lines.readWrittenText)
-            for (size_t i = 0; i < lines.size() && i < 64; ++i)
+            for (size_t i = 0; i < lines.size() && i < 64; ++i) {
                 cached.plain |= uint64_t(PlainMove(lines[i])) << i;
+                for (int a = 0; a < 3; ++a) {
+                    int8_t& from = cached.places[i].from[a];
+                    if (!(lines[i].given >> a & 1))
+                        from = PlainPlaces::kNoPlace;
+                    else if (lines[i].literals >> a & 1)
+                        from = PlainPlaces::kLiteral;
+                    else if (lines[i].noted[a] == Word::none)
+                        from = PlainPlaces::kNoPlace;
+                    else
+                        from = int8_t(SMachineLine::Index(lines[i].noted[a]));
+                }
+            }
     }
     m_lastTemplate = k;
     return cached;
@@ -170,13 +183,14 @@ void CPostMachine::EndLine(const std::string& line, std::string_view text, const
     const uint64_t plain = m_shortcuts ? cached.plain : 0;
     for (size_t k = 0; k < machineLines.size() && m_refusal.kind == SPostRefusal::none; ++k) {
         m_lineIndex = k;
-        if (!(k < 64 && (plain >> k & 1)) || !FollowPlain(machineLines[k], motion, guard))
+        if (!(k < 64 && (plain >> k & 1)) || !FollowPlain(machineLines[k], cached.places[k], motion, guard))
             Follow(machineLines[k], fromTemplate, motion, guard);
     }
     m_text = {};
 }
 
-bool CPostMachine::FollowPlain(const SMachineLine& words, const Motion& motion, CMaterialGuard& guard)
+bool CPostMachine::FollowPlain(const SMachineLine& words, const PlainPlaces& places, const Motion& motion,
+                               CMaterialGuard& guard)
 {
     // Read as relative, or with another tool or length than the lines
     // must run with, a move is refused or needs more than its numbers.
@@ -185,34 +199,23 @@ bool CPostMachine::FollowPlain(const SMachineLine& words, const Motion& motion, 
         return false;
     if (words.motion >= 0)
         m_motion = words.motion;
-    LineValues v;
-    for (unsigned m = words.given; m; m &= m - 1) {
-        const int k = __builtin_ctz(m);
-        if (words.literals >> k & 1) {
-            v.value[k] = words.literal[k];
-        } else {
-            const Word source = words.noted[k];
-            if (source == Word::none || !(m_notedWords >> SMachineLine::Index(source) & 1))
-                continue;
-            v.value[k] = m_note[SMachineLine::Index(source)];
-        }
-        v.given |= 1u << k;
-    }
-    const Place start{{m_at[0], m_at[1], m_at[2]}};
-    Place target = start;
-    for (int a = 0; a < 3; ++a)
-        if (v.given >> a & 1)
-            target.v[a] = v.value[a];
     Motion::Kind kind;
     bool clockwise;
     WayOf(m_motion, motion, kind, clockwise);
-    const bool circle = kind == Motion::arc && (v.given & SMachineLine::kArcWords) != 0;
-    if (!circle && Same(target.v[0], start.v[0]) && Same(target.v[1], start.v[1]) &&
-        Same(target.v[2], start.v[2]))
-        return true;
+    const Place start{{m_at[0], m_at[1], m_at[2]}};
     if (kind == Motion::feed) {
-        // Most lines: a straight feed between known places with a known tool,
-        // which the guard takes as it is.
+        // Most lines: a straight feed between known places with a known
+        // tool, which the guard takes as it is. Only the places matter.
+        Place target = start;
+        for (int a = 0; a < 3; ++a) {
+            const int from = places.from[a];
+            if (from == PlainPlaces::kLiteral)
+                target.v[a] = words.literal[a];
+            else if (from >= 0 && (m_notedWords >> from & 1))
+                target.v[a] = m_note[from];
+        }
+        if (Same(target.v[0], start.v[0]) && Same(target.v[1], start.v[1]) && Same(target.v[2], start.v[2]))
+            return true;
         const CTool* tool = HeldRecord();
         const double x0 = Drawing(kX, start.v[kX]), y0 = Drawing(kY, start.v[kY]),
                      z0 = Drawing(kZ, start.v[kZ]);
@@ -230,6 +233,27 @@ bool CPostMachine::FollowPlain(const SMachineLine& words, const Motion& motion, 
             return true;
         }
     }
+    LineValues v;
+    for (unsigned m = words.given; m; m &= m - 1) {
+        const int k = __builtin_ctz(m);
+        if (words.literals >> k & 1) {
+            v.value[k] = words.literal[k];
+        } else {
+            const Word source = words.noted[k];
+            if (source == Word::none || !(m_notedWords >> SMachineLine::Index(source) & 1))
+                continue;
+            v.value[k] = m_note[SMachineLine::Index(source)];
+        }
+        v.given |= 1u << k;
+    }
+    Place target = start;
+    for (int a = 0; a < 3; ++a)
+        if (v.given >> a & 1)
+            target.v[a] = v.value[a];
+    const bool circle = kind == Motion::arc && (v.given & SMachineLine::kArcWords) != 0;
+    if (!circle && Same(target.v[0], start.v[0]) && Same(target.v[1], start.v[1]) &&
+        Same(target.v[2], start.v[2]))
+        return true;
     FollowMove(words, kind, clockwise, motion, v, start, target, guard, Held());
     if (m_refusal.kind == SPostRefusal::none)
         m_moved = true;

@@ -118,12 +118,19 @@ private:
         int count = 1;
         bool unknown = false;
     };
+    // Where a plain move's number for X, Y and Z comes from: kNoPlace, the
+    // line's literal (kLiteral), or the noted number of the word of that index.
+    struct PlainPlaces {
+        static constexpr int8_t kNoPlace = -1, kLiteral = -2;
+        int8_t from[3];
+    };
     struct CachedTemplate {
         const std::string* key;
         std::string text;
         STemplateLines lines;
-        // Bit k: line k is a plain move (PlainMove).
+        // Bit k: line k is a plain move (PlainMove), its places places[k].
         uint64_t plain;
+        std::vector<PlainPlaces> places;
     };
     const CachedTemplate& TemplateLines(const std::string& line, CPostVariableMap& variables)
     {
@@ -144,7 +151,8 @@ private:
     // Follows a plain move as Follow does, where the machine reads it as
     // absolute numbers with the tool the lines must run with: false, with
     // nothing changed, where not.
-    bool FollowPlain(const SMachineLine& words, const Motion& motion, CMaterialGuard& guard);
+    bool FollowPlain(const SMachineLine& words, const PlainPlaces& places, const Motion& motion,
+                     CMaterialGuard& guard);
     // How a line moves under the motion word (0 to 3, -1 none): the
     // writer's way where none is written.
     void WayOf(int word, const Motion& motion, Motion::Kind& kind, bool& clockwise) const
