@@ -263,7 +263,8 @@ TEST(TextFrame, ReadersAnswerAsWhenEveryFrameWasMadeAtOnce)
 }
 
 // A text's fields may settle that its frame misses a view without its box:
-// never where the box, to the bit, meets the view. Views far from texts of
+// never where the box, to the bit, meets the view; where they cannot, the
+// box is the one asked for alone. Views far from texts of
 // every kind, and views whose side stands just beyond, on, or just inside a
 // side of the box, give or take the overlap tolerance and units in the last
 // place.
@@ -306,8 +307,13 @@ TEST(TextFrame, ATextSaidToMissAViewHasNoBoxInIt)
         for (size_t v = 0; v < views.size(); ++v) {
             const CDoubleRect& view = views[v];
             farViews += v < 6;
-            if (!text->FrameSurelyMisses(view))
+            GkBox asked;
+            if (text->FrameBoxNear(view, asked)) {
+                // Where it cannot tell, the box itself, to the bit.
+                const CDoubleRect askedRect(asked.min.x, asked.max.y, asked.max.x, asked.min.y);
+                ASSERT_TRUE(SameBits(askedRect, box)) << v;
                 continue;
+            }
             settled += v < 6;
             ASSERT_FALSE(view.Intersects(box))
                 << view.left << " " << view.top << " " << view.right << " " << view.bottom << " / "

@@ -350,7 +350,15 @@ TextSides TextSidesOfExtent(const TextExtent& extent, const std::string& text, d
 TextBox TextBoxOfExtent(const TextExtent& extent, const std::string& text, const CPointListPoint& insertion,
                         double angle, double& width, int alignment, const CTextStyle& style, TextFit& fit)
 {
-    const auto [L, B, W, H, ox, oy] = TextSidesOfExtent(extent, text, width, alignment, style, fit);
+    TextBox box =
+        TurnTextSides(TextSidesOfExtent(extent, text, width, alignment, style, fit), insertion, angle);
+    box.advance = extent.cx;
+    return box;
+}
+
+TextBox TurnTextSides(const TextSides& sides, const CPointListPoint& insertion, double angle)
+{
+    const auto [L, B, W, H, ox, oy] = sides;
     // Most texts are level: no sine to take (sin(-0) is -0, as the angle).
     const bool level = angle == 0.0;
     const double c = level ? 1.0 : std::cos(angle), s = level ? angle : std::sin(angle);
@@ -362,7 +370,6 @@ TextBox TextBoxOfExtent(const TextExtent& extent, const std::string& text, const
     box.corners[2] = {box.corners[1].x + rise.x, box.corners[1].y + rise.y};
     box.corners[3] = {box.corners[2].x - run.x, box.corners[2].y - run.y};
     box.drawOrigin = {insertion.x + off.x, insertion.y + off.y};
-    box.advance = extent.cx;
     return box;
 }
 

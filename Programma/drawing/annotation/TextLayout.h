@@ -86,6 +86,8 @@ struct TextSides {
 };
 TextSides TextSidesOfExtent(const TextExtent& extent, const std::string& text, double& width, int alignment,
                             const CTextStyle& style, TextFit& fit);
+// The box of those sides turned by angle about the insertion point.
+TextBox TurnTextSides(const TextSides& sides, const CPointListPoint& insertion, double angle);
 // The same from the text's extent measured already.
 TextBox TextBoxOfExtent(const TextExtent& extent, const std::string& text, const CPointListPoint& insertion,
                         double angle, double& width, int alignment, const CTextStyle& style, TextFit& fit);

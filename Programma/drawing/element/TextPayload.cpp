@@ -186,14 +186,12 @@ void CTextData::FrameCorners(GkPoint corners[4]) const
     // As RecalcTextBox computed them: that fit left the width and style as
     // they are, so it is done again to the same numbers, from the advance
     // measured then.
-    double fitted = width;
-    TextFit fit{};
     TextBox box;
     if (m_frame == Frame::computable) {
-        TextExtent extent = MeasureFontExtent(*style, kBoxMeasuringHeight);
-        extent.cx = m_advance;
-        box = TextBoxOfExtent(extent, text, insertion, angle, fitted, alignment, *style, fit);
+        box = TurnTextSides(SidesFromAdvance(), insertion, angle);
     } else {
+        double fitted = width;
+        TextFit fit{};
         box = ComputeTextBox(text, insertion, angle, fitted, alignment, *style, fit);
     }
     for (int i = 0; i < 4; ++i)
@@ -207,15 +205,22 @@ GkBox CTextData::FrameBox() const
     return FrameBoxOf(corners);
 }
 
-bool CTextData::FrameSurelyMisses(const CDoubleRect& view) const
+TextSides CTextData::SidesFromAdvance() const
 {
-    if (m_frame != Frame::computable)
-        return false;
     TextExtent extent = MeasureFontExtent(*style, kBoxMeasuringHeight);
     extent.cx = m_advance;
     double fitted = width;
     TextFit fit{};
-    const TextSides sides = TextSidesOfExtent(extent, text, fitted, alignment, *style, fit);
+    return TextSidesOfExtent(extent, text, fitted, alignment, *style, fit);
+}
+
+bool CTextData::FrameBoxNear(const CDoubleRect& view, GkBox& box) const
+{
+    if (m_frame != Frame::computable) {
+        box = FrameBox();
+        return true;
+    }
+    const TextSides sides = SidesFromAdvance();
     // A corner is the insertion point and (x, y) turned, x within the
     // left and right side, y within the bottom and top; turned, each of its
     // coordinates is at most |x| + |y|. The margin takes every rounding of
@@ -224,9 +229,16 @@ bool CTextData::FrameSurelyMisses(const CDoubleRect& view) const
     const double reach = std::max(std::fabs(sides.left), std::fabs(sides.left + sides.width)) +
                          std::max(std::fabs(sides.bottom), std::fabs(sides.bottom + sides.height));
     const double r = reach + (std::fabs(insertion.x) + std::fabs(insertion.y) + reach) * 0x1p-40;
-    if (!std::isfinite(r))
+    if (std::isfinite(r) &&
+        !view.Intersects(CDoubleRect(insertion.x - r, insertion.y + r, insertion.x + r, insertion.y - r)))
         return false;
-    return !view.Intersects(CDoubleRect(insertion.x - r, insertion.y + r, insertion.x + r, insertion.y - r));
+    // The same sides turned: the box FrameBox() gives.
+    const TextBox turned = TurnTextSides(sides, insertion, angle);
+    GkPoint corners[4];
+    for (int i = 0; i < 4; ++i)
+        corners[i] = GkPoint{turned.corners[i].x, turned.corners[i].y};
+    box = FrameBoxOf(corners);
+    return true;
 }
 
 GkBox CTextData::FrameBoxOf(const GkPoint corners[4])

@@ -13,6 +13,7 @@ class CDashPath;
 class CDoubleRect;
 class CElement;
 struct TextBox;
+struct TextSides;
 
 // Numbers a text block can be drawn and measured with: its places and
 // width within the coordinate limit, its angle and style's numbers finite.
@@ -95,16 +96,17 @@ public:
     void FrameCorners(GkPoint corners[4]) const;
     // The box the kernel gives the frame curve, found without making it.
     GkBox FrameBox() const;
-    // True only where the frame box surely misses view (as
-    // CDoubleRect::Intersects decides): cheaper than the box, and silent
-    // where it cannot tell.
-    bool FrameSurelyMisses(const CDoubleRect& view) const;
+    // FrameBox(), unless the fields alone tell, at a fraction of its cost,
+    // that it misses view (as CDoubleRect::Intersects decides): false then.
+    bool FrameBoxNear(const CDoubleRect& view, GkBox& box) const;
     static GkBox FrameBoxOf(const GkPoint corners[4]);
     // The closed polyline through the corners (null when not held).
     GkCurve* NewFrameCurve() const;
 
 private:
     void KeepCorners(const GkPoint corners[4]);
+    // Computable: the unturned box from the advance kept.
+    TextSides SidesFromAdvance() const;
 
     enum class Frame : uint8_t { none, computable, kept };
     Frame m_frame = Frame::none;

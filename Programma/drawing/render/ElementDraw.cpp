@@ -148,13 +148,18 @@ void CElement::Draw(CDrawCanvas& canvas)
             return;
     }
 
+    CDoubleRect bounds;
     // A large drawing seen close: most of its texts lie far outside, which
     // their fields tell before their box is computed.
-    if (canvas.visibleRect && m_kind == ELEM_TEXT)
-        if (const CTextData* text = HeldTextFrame(); text && text->FrameSurelyMisses(*canvas.visibleRect))
+    const CTextData* text = canvas.visibleRect && m_kind == ELEM_TEXT ? HeldTextFrame() : nullptr;
+    if (GkBox box; text) {
+        if (!text->FrameBoxNear(*canvas.visibleRect, box))
             return;
-    CDoubleRect bounds;
-    GetBoundingRect(bounds);
+        bounds = CDoubleRect(box.min.x, box.max.y, box.max.x, box.min.y);
+        m_payload->GrowBoundingRect(*this, bounds);
+    } else {
+        GetBoundingRect(bounds);
+    }
     if (canvas.visibleRect && !infinite && !canvas.visibleRect->Intersects(bounds))
         return;
     if (!HasCurve(0) || (infinite && !canvas.drawInfiniteLines))
