@@ -191,11 +191,11 @@ int AlignmentOf(int16_t justification)
 // to the bit, else a new one in place of the oldest.
 const CSharedTextStyle& SharedTextStyle(DxfImportContext& c, const DxfTextData& d, bool mtext, double* height)
 {
-    const std::array<uint64_t, 5> from = {uint64_t(d.styleId) << 32 | uint64_t(d.own) << 16 |
+    const std::array<uint64_t, 4> from = {uint64_t(d.styleId) << 32 | uint64_t(d.own) << 16 |
                                               uint64_t(d.generationFlags) << 8 | (mtext ? 1 : 0),
                                           std::bit_cast<uint64_t>(d.height),
                                           std::bit_cast<uint64_t>(d.oblique),
-                                          std::bit_cast<uint64_t>(d.widthFactor), 0};
+                                          std::bit_cast<uint64_t>(d.widthFactor)};
     for (const std::optional<DxfImportContext::TextStyleMade>& held : c.textStyles)
         if (held && held->from == from) {
             *height = held->height;

@@ -99,7 +99,7 @@ struct DxfImportContext {
     // The last few text styles made, with what each was made from (a style
     // id, flags and the bits of numbers): texts made alike share one.
     struct TextStyleMade {
-        std::array<uint64_t, 5> from = {};
+        std::array<uint64_t, 4> from = {};
         double height = 0.0;
         CSharedTextStyle style;
     };
