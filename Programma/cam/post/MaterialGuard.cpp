@@ -314,6 +314,51 @@ bool CMaterialGuard::OneFeedClears(const Feed& f) const
     return DistanceTo(f, m_rx0, m_ry0) <= reach && DistanceTo(f, m_rx1, m_ry1) <= reach;
 }
 
+bool CMaterialGuard::RingsCover(const Square& square, const uint32_t* ids, size_t count, double enough) const
+{
+    // A whole circle's groove holds the points whose distance from its
+    // centre lies in a band; seen from another centre, a band narrower by
+    // how far the two centres lie apart. Bands that join cover what no
+    // groove alone does: the rings of a pocket cleared round and round.
+    struct Band {
+        double from, to;
+    };
+    constexpr size_t kMostBands = 16;
+    Band bands[kMostBands];
+    size_t n = 0;
+    const Feed* centre = nullptr;
+    for (size_t i = 0; i < count && n < kMostBands; ++i) {
+        const Feed& f = m_feeds[ids[i]];
+        const CCutterBody& cutter = m_bodies[f.body];
+        if (!f.arc || !(std::fabs(f.sweep) >= 2 * M_PI) || !cutter.IsFlat() || !(f.z <= enough))
+            continue;
+        if (!centre)
+            centre = &f;
+        const double apart = std::hypot(f.ax - centre->ax, f.ay - centre->ay);
+        const double width = cutter.Radius() + m_slack / 2 - f.inset - apart;
+        // Far beyond the roundings of the numbers above, far within the slack.
+        const double margin =
+            1e-9 * (1 + std::fabs(centre->ax) + std::fabs(centre->ay) + f.bx + cutter.Radius());
+        const Band band{f.bx - width + margin, f.bx + width - margin};
+        if (band.to > band.from)
+            bands[n++] = band;
+    }
+    if (n < 2)
+        return false;
+    std::sort(bands, bands + n, [](const Band& a, const Band& b) { return a.from < b.from; });
+    // The square's distances from the centre, covered from the nearest out.
+    const double u = std::hypot(square.x - centre->ax, square.y - centre->ay);
+    const double corner = square.half * M_SQRT2;
+    double covered = std::max(0.0, u - corner);
+    const double farthest = u + corner;
+    for (size_t i = 0; i < n && bands[i].from <= covered; ++i) {
+        covered = std::max(covered, bands[i].to);
+        if (covered >= farthest)
+            return true;
+    }
+    return false;
+}
+
 bool CMaterialGuard::Clears(const Square& square, size_t first, size_t count)
 {
     if (++m_squares > kMaxSquares)
@@ -377,7 +422,7 @@ bool CMaterialGuard::Clears(const Square& square, size_t first, size_t count)
         }
         atCentre = std::min(atCentre, f.z + cutter.TakenAbove(d));
     }
-    if (material <= enough)
+    if (material <= enough || RingsCover(square, list + next, kept, enough))
         return true;
     // Material at the centre above the shrunk tool there is a fault; a
     // square too small to split further is refused as well.

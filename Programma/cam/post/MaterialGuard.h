@@ -22,8 +22,9 @@
 //
 // Where material was taken is not stored as cells but as the feeds
 // themselves: a rapid is judged by splitting the ground under its tool into
-// squares until each is proven clear or one is found in material, with
-// bounds that only err towards a refusal. The slack is spent half on
+// squares until each is proven clear (under one feed, or under whole
+// circles together) or one is found in material, with bounds that only err
+// towards a refusal. The slack is spent half on
 // shrinking the rapid's body and half on widening every feed, so that
 // ground several feeds cover only at exactly their radius is proven clear
 // by squares no wider than that half, and no part of the tool reaches more
@@ -123,17 +124,26 @@ private:
     void Add(const Feed& feed);
     static bool SameWay(const Feed& f, const Feed& g);
     static void Lower(Feed& f, double z) { f.z = z < f.z ? z : f.z; }
-    // Once for every feed kept: inline.
+    // Once for every feed kept: inline, and its numbers taken in pairs
+    // side by side rather than one after another.
     static uint64_t WayHash(const Feed& f)
     {
-        auto mix = [](uint64_t h, double v) {
-            uint64_t bits = 0;
-            std::memcpy(&bits, &v, sizeof bits);
-            h = (h ^ bits) * 0xff51afd7ed558ccdu;
-            return h ^ (h >> 32);
+        auto bits = [](double v) {
+            uint64_t b = 0;
+            std::memcpy(&b, &v, sizeof b);
+            return b;
         };
-        const uint64_t h = 0x9e3779b97f4a7c15u * (f.body + 1);
-        return mix(mix(mix(mix(mix(h, f.ax), f.ay), f.bx), f.by), f.sweep);
+        // Both halves of the product, folded.
+        auto fold = [](uint64_t a, uint64_t b) {
+            __extension__ using Wide = unsigned __int128;
+            const Wide p = Wide(a) * b;
+            return uint64_t(p) ^ uint64_t(p >> 64);
+        };
+        const uint64_t h =
+            fold(bits(f.ax) ^ 0xa0761d6478bd642fu, bits(f.ay) ^ 0xe7037ed1a0b428dbu) ^
+            fold(bits(f.bx) ^ 0x8ebc6af09c88c6e3u, bits(f.by) ^ 0x589965cc75374cc3u) ^
+            fold(bits(f.sweep) ^ 0x1d8e4e27c47d124fu, (uint64_t(f.body) << 32 | 1) ^ 0x9e3779b97f4a7c15u);
+        return fold(h ^ 0xa0761d6478bd642fu, 0xe7037ed1a0b428dbu);
     }
     void IndexFeeds();
     inline double DistanceTo(const Feed& feed, double x, double y) const;
@@ -147,6 +157,9 @@ private:
     // candidates m_candidates[first, first + count), the last on that list;
     // those that reach the square are put after them for its parts.
     bool Clears(const Square& square, size_t first, size_t count);
+    // Whether whole circles cut by flat tools, none deeper than enough,
+    // together take all the ground of the square, among the feeds ids[0, count).
+    bool RingsCover(const Square& square, const uint32_t* ids, size_t count, double enough) const;
     // Whether one feed alone takes all the ground of a flat rapid's body.
     bool OneFeedClears(const Feed& feed) const;
     // From the nearest point of the rapid's way to (x, y).

@@ -54,8 +54,8 @@ public:
         m_cx = a.x + (ey * b2 - by * e2) / det;
         m_cy = a.y + (bx * e2 - ex * b2) / det;
         m_px = m_x0 = a.x - m_cx, m_py = m_y0 = a.y - m_cy;
-        m_p2 = m_lowSquared = m_px * m_px + m_py * m_py;
-        m_low = m_high = m_pr = std::sqrt(m_lowSquared);
+        m_p2 = m_lowSquared = m_highSquared = m_px * m_px + m_py * m_py;
+        m_low = m_high = std::sqrt(m_lowSquared);
         m_turn = det > 0 ? 1.0 : -1.0;
         return true;
     }
@@ -65,22 +65,30 @@ public:
     {
         if (m_full)
             return false;
-        double low = m_low, high = m_high, lowSquared = m_lowSquared;
-        double turned = m_turned, least = m_least, along = m_along;
+        double low = m_low, high = m_high, lowSquared = m_lowSquared, highSquared = m_highSquared;
+        double turned = m_turned, crossed = m_crossed, along = m_along;
         bool full = false;
         const double wx = v.x - (m_arc ? m_cx : m_x0), wy = v.y - (m_arc ? m_cy : m_y0);
-        double w = 0, w2 = 0;
+        double w2 = 0;
         if (m_arc) {
             w2 = wx * wx + wy * wy;
-            w = std::sqrt(w2);
             const double cross = (m_px * wy - m_py * wx) * m_turn, dot = m_px * wx + m_py * wy;
-            // Each step turns at least its sine and at most its tangent.
+            if (cross < 0 || !(dot > 0))
+                return false;
+            // The farthest so far; its root only where it grows.
+            if (w2 > highSquared) {
+                highSquared = w2;
+                high = std::max(high, std::sqrt(w2));
+            }
+            // Each step turns at most its tangent, and at least its sine,
+            // which is no less than its cross product over the farthest
+            // squared: one division a step.
             turned += cross / dot;
-            least += cross / (m_pr * w);
+            crossed += cross;
             // Back at the first vertex after more than half a turn, and less
             // than two in all: the path went round once.
-            full = wx == m_x0 && wy == m_y0 && least > M_PI && turned < 4 * M_PI;
-            if (cross < 0 || !(dot > 0) || !(full || turned < 2 * M_PI - 1e-6))
+            full = wx == m_x0 && wy == m_y0 && crossed / highSquared > M_PI && turned < 4 * M_PI;
+            if (!(full || turned < 2 * M_PI - 1e-6))
                 return false;
             // The step's segment: its nearest point to the centre, its ends.
             const double sx = wx - m_px, sy = wy - m_py, s2 = sx * sx + sy * sy;
@@ -98,7 +106,6 @@ public:
                     low = std::min(low, std::sqrt(n2));
                 }
             }
-            high = std::max(high, w);
         } else {
             along = wx * m_ux + wy * m_uy;
             if (along < m_along)
@@ -110,9 +117,9 @@ public:
         const double within = std::max(m_inset, inset);
         if (!((high - low) / 2 + within <= most))
             return false;
-        m_low = low, m_high = high, m_lowSquared = lowSquared, m_inset = within;
-        m_turned = turned, m_least = least, m_along = along, m_full = full;
-        m_px = wx, m_py = wy, m_pr = w, m_p2 = w2;
+        m_low = low, m_high = high, m_lowSquared = lowSquared, m_highSquared = highSquared, m_inset = within;
+        m_turned = turned, m_crossed = crossed, m_along = along, m_full = full;
+        m_px = wx, m_py = wy, m_p2 = w2;
         return true;
     }
     template <class Feed> Feed Stand(double z, uint32_t body) const
@@ -137,14 +144,16 @@ private:
     // The line: its first point and direction, how far along the path got.
     // The arc: the centre, the first vertex and the last from it, the turn.
     double m_x0 = 0, m_y0 = 0, m_ux = 0, m_uy = 0, m_along = 0;
-    double m_cx = 0, m_cy = 0, m_px = 0, m_py = 0, m_pr = 0, m_turn = 1, m_turned = 0, m_least = 0;
+    double m_cx = 0, m_cy = 0, m_px = 0, m_py = 0, m_turn = 1, m_turned = 0;
+    // The steps' cross products, summed.
+    double m_crossed = 0;
     // The last vertex's distance from the centre, squared.
     double m_p2 = 0;
     bool m_full = false;
     // How near and far the path came: across the line, or from the centre.
     double m_low = 0, m_high = 0;
-    // An arc's nearest so far, squared.
-    double m_lowSquared = 0;
+    // An arc's nearest and farthest so far, squared.
+    double m_lowSquared = 0, m_highSquared = 0;
     double m_inset = 0;
 };
 

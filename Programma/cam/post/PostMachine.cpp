@@ -202,30 +202,28 @@ bool CPostMachine::FollowPlain(const SMachineLine& words, const PlainPlaces& pla
     Motion::Kind kind;
     bool clockwise;
     WayOf(m_motion, motion, kind, clockwise);
-    const Place start{{m_at[0], m_at[1], m_at[2]}};
     if (kind == Motion::feed) {
         // Most lines: a straight feed between known places with a known
         // tool, which the guard takes as it is. Only the places matter.
-        Place target = start;
-        for (int a = 0; a < 3; ++a) {
+        // Three values, not an array: an array's numbers, read back two at a
+        // time, wait for their stores.
+        auto place = [&](int a) {
             const int from = places.from[a];
             if (from == PlainPlaces::kLiteral)
-                target.v[a] = words.literal[a];
-            else if (from >= 0 && (m_notedWords >> from & 1))
-                target.v[a] = m_note[from];
-        }
-        if (Same(target.v[0], start.v[0]) && Same(target.v[1], start.v[1]) && Same(target.v[2], start.v[2]))
+                return words.literal[a];
+            if (from >= 0 && (m_notedWords >> from & 1))
+                return m_note[from];
+            return m_at[a];
+        };
+        const double tx = place(kX), ty = place(kY), tz = place(kZ);
+        if (Same(tx, m_at[kX]) && Same(ty, m_at[kY]) && Same(tz, m_at[kZ]))
             return true;
         const CTool* tool = HeldRecord();
-        const double x0 = Drawing(kX, start.v[kX]), y0 = Drawing(kY, start.v[kY]),
-                     z0 = Drawing(kZ, start.v[kZ]);
-        const double x1 = Drawing(kX, target.v[kX]), y1 = Drawing(kY, target.v[kY]),
-                     z1 = Drawing(kZ, target.v[kZ]);
+        const double x0 = Drawing(kX, m_at[kX]), y0 = Drawing(kY, m_at[kY]), z0 = Drawing(kZ, m_at[kZ]);
+        const double x1 = Drawing(kX, tx), y1 = Drawing(kY, ty), z1 = Drawing(kZ, tz);
         if (tool && Finite(x0, y0, z0, x1, y1, z1)) {
-            for (int a = 0; a < 3; ++a) {
-                m_at[a] = target.v[a];
-                m_lost[a] = false;
-            }
+            m_at[kX] = tx, m_at[kY] = ty, m_at[kZ] = tz;
+            m_lost[kX] = m_lost[kY] = m_lost[kZ] = false;
             m_lowestFeed = std::min(m_lowestFeed, std::min(z0, z1));
             UseTool(*tool, guard);
             guard.FeedMove(x0, y0, z0, x1, y1, z1);
@@ -233,6 +231,7 @@ bool CPostMachine::FollowPlain(const SMachineLine& words, const PlainPlaces& pla
             return true;
         }
     }
+    const Place start{{m_at[0], m_at[1], m_at[2]}};
     LineValues v;
     for (unsigned m = words.given; m; m &= m - 1) {
         const int k = __builtin_ctz(m);
