@@ -332,15 +332,26 @@ void CMaterialGuard::MergeChain(const std::vector<Vertex>& chain, const std::vec
         }
         return false;
     };
+    // Runs of one path are much alike: doubling starts from half the last
+    // long run, and from the first step only where that does not fit.
+    size_t guess = 2;
     for (size_t s = 0; s < n;) {
         // A run that fits by doubling; then its line or circle as far as
         // the path keeps to it.
         size_t good = s + 1;
         CFollow<Vertex> best, trial;
-        for (size_t step = 2; s + step <= n && fit(s, s + step, trial); step *= 2) {
+        size_t step = guess > 2 && s + guess <= n && fit(s, s + guess, trial) ? guess : 2;
+        if (step > 2) {
+            good = s + step;
+            best = trial;
+            step *= 2;
+        }
+        for (; s + step <= n && fit(s, s + step, trial); step *= 2) {
             good = s + step;
             best = trial;
         }
+        if (good - s >= 16)
+            guess = (good - s) / 2;
         if (good == s + 1) {
             // No run: the step as it was.
             out.push_back({chain[s].x, chain[s].y, chain[good].x, chain[good].y, 0.0, z, insets[s], body, 0});
