@@ -122,6 +122,18 @@ public:
         m_px = wx, m_py = wy, m_p2 = w2;
         return true;
     }
+    // The path on over vertices[from, to), each by a feed of insets[k - 1]:
+    // the first vertex it does not go on to (to where it goes on to all).
+    size_t Follow(const Vertex* vertices, const float* insets, size_t from, size_t to, double most)
+    {
+        // A copy no one else sees stays in registers from step to step.
+        CFollow path = *this;
+        size_t k = from;
+        while (k < to && path.Step(vertices[k], insets[k - 1], most))
+            ++k;
+        *this = path;
+        return k;
+    }
     template <class Feed> Feed Stand(double z, uint32_t body) const
     {
         const double mid = (m_low + m_high) / 2;
@@ -324,10 +336,7 @@ void CMaterialGuard::MergeChain(const std::vector<Vertex>& chain, const std::vec
             if (arc ? !follow.StartArc(chain[s], chain[(s + t) / 2], chain[t])
                     : !follow.StartLine(chain[s], chain[t]))
                 continue;
-            size_t k = s + 1;
-            while (k <= t && follow.Step(chain[k], insets[k - 1], deviation))
-                ++k;
-            if (k > t)
+            if (follow.Follow(chain.data(), insets.data(), s + 1, t + 1, deviation) > t)
                 return true;
         }
         return false;
@@ -358,8 +367,7 @@ void CMaterialGuard::MergeChain(const std::vector<Vertex>& chain, const std::vec
             s = good;
             continue;
         }
-        while (good < n && best.Step(chain[good + 1], insets[good], deviation))
-            ++good;
+        good = best.Follow(chain.data(), insets.data(), good + 1, n + 1, deviation) - 1;
         const Feed stand = best.template Stand<Feed>(z, body);
         // Too narrow to take anything: left out.
         if (m_bodies[body].Radius() > stand.inset)
