@@ -218,9 +218,8 @@ void CMaterialGuard::FeedArcMove(double cx, double cy, double x0, double y0, dou
 void CMaterialGuard::IndexFeeds()
 {
     // Room for the whole budget at once: a box lies in at most four cells.
-    if (m_seen.capacity() < m_budget) {
+    if (m_ends.capacity() < m_budget) {
         m_index.Reserve(4 * m_budget);
-        LargeRoom(m_seen, m_budget);
         LargeRoom(m_ends, m_budget);
     }
     m_ends.resize(m_feeds.size());

@@ -196,10 +196,12 @@ private:
     size_t m_follow = SIZE_MAX;
     CBoxIndex m_index;
     size_t m_indexed = 0;
-    LargeArray<uint32_t> m_seen;
+    // The query that last met each feed, a byte that wraps: a quarter
+    // of the room, and no large page of its own to clear.
+    std::vector<uint8_t> m_seen;
     // Beside the feeds indexed: an arc's ends.
     LargeArray<ArcEnds> m_ends;
-    uint32_t m_query = 0;
+    uint8_t m_query = 0;
     std::vector<uint32_t> m_candidates;
     // The summary's room, kept for the next.
     std::vector<uint64_t> m_marks;
