@@ -23,7 +23,7 @@ struct Spare {
     void* room = nullptr;
     std::size_t bytes = 0;
 };
-// The guard holds five such arrays: room for all of them and a few more.
+// The guard holds four such arrays: room for all of them and a few more.
 constexpr std::size_t kSpares = 8;
 std::mutex g_spareLock;
 Spare g_spares[kSpares];
