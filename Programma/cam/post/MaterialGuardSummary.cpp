@@ -59,6 +59,36 @@ public:
         m_turn = det > 0 ? 1.0 : -1.0;
         return true;
     }
+    // The path on over vertices[from, to), each by a feed of insets[k - 1]:
+    // the first vertex it does not go on to (to where it goes on to all).
+    size_t Follow(const Vertex* vertices, const float* insets, size_t from, size_t to, double most)
+    {
+        // A copy no one else sees stays in registers from step to step.
+        CFollow path = *this;
+        size_t k = from;
+        while (k < to && path.Step(vertices[k], insets[k - 1], most))
+            ++k;
+        *this = path;
+        return k;
+    }
+    template <class Feed> Feed Stand(double z, uint32_t body) const
+    {
+        const double mid = (m_low + m_high) / 2;
+        const float inset = std::nextafter(float((m_high - m_low) / 2 + m_inset), INFINITY);
+        if (!m_arc) {
+            const double x = m_x0 - mid * m_uy, y = m_y0 + mid * m_ux;
+            return {x, y, x + m_along * m_ux, y + m_along * m_uy, 0.0, z, inset, body, 0};
+        }
+        // Less than a whole turn: the angle between the ends is the sweep,
+        // on the arc's side once it may be past a quarter turn.
+        double sweep =
+            m_full ? 2 * M_PI * m_turn : std::atan2(m_x0 * m_py - m_y0 * m_px, m_x0 * m_px + m_y0 * m_py);
+        if (!m_full && m_turned > M_PI / 2 && sweep * m_turn <= 0)
+            sweep += m_turn * 2 * M_PI;
+        return {m_cx, m_cy, mid, std::atan2(m_y0, m_x0), sweep, z, inset, body, 1};
+    }
+
+private:
     // The path on to the vertex by a feed of that inset; false, and nothing
     // changed, where the stand-in would then stray more than most.
     [[gnu::always_inline]] bool Step(const Vertex& v, double inset, double most)
@@ -122,36 +152,6 @@ public:
         m_px = wx, m_py = wy, m_p2 = w2;
         return true;
     }
-    // The path on over vertices[from, to), each by a feed of insets[k - 1]:
-    // the first vertex it does not go on to (to where it goes on to all).
-    size_t Follow(const Vertex* vertices, const float* insets, size_t from, size_t to, double most)
-    {
-        // A copy no one else sees stays in registers from step to step.
-        CFollow path = *this;
-        size_t k = from;
-        while (k < to && path.Step(vertices[k], insets[k - 1], most))
-            ++k;
-        *this = path;
-        return k;
-    }
-    template <class Feed> Feed Stand(double z, uint32_t body) const
-    {
-        const double mid = (m_low + m_high) / 2;
-        const float inset = std::nextafter(float((m_high - m_low) / 2 + m_inset), INFINITY);
-        if (!m_arc) {
-            const double x = m_x0 - mid * m_uy, y = m_y0 + mid * m_ux;
-            return {x, y, x + m_along * m_ux, y + m_along * m_uy, 0.0, z, inset, body, 0};
-        }
-        // Less than a whole turn: the angle between the ends is the sweep,
-        // on the arc's side once it may be past a quarter turn.
-        double sweep =
-            m_full ? 2 * M_PI * m_turn : std::atan2(m_x0 * m_py - m_y0 * m_px, m_x0 * m_px + m_y0 * m_py);
-        if (!m_full && m_turned > M_PI / 2 && sweep * m_turn <= 0)
-            sweep += m_turn * 2 * M_PI;
-        return {m_cx, m_cy, mid, std::atan2(m_y0, m_x0), sweep, z, inset, body, 1};
-    }
-
-private:
     bool m_arc = false;
     // The line: its first point and direction, how far along the path got.
     // The arc: the centre, the first vertex and the last from it, the turn.
