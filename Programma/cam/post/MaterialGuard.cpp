@@ -350,6 +350,9 @@ bool CMaterialGuard::RingsCover(const Square& square, const uint32_t* ids, size_
     const double corner = square.half * M_SQRT2;
     double covered = std::max(0.0, u - corner);
     const double farthest = u + corner;
+    // Distances past every number (centres far apart) prove nothing.
+    if (!(farthest < HUGE_VAL))
+        return false;
     for (size_t i = 0; i < n && bands[i].from <= covered; ++i) {
         covered = std::max(covered, bands[i].to);
         if (covered >= farthest)
