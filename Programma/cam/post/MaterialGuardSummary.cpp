@@ -341,8 +341,9 @@ void CMaterialGuard::MergeChain(const std::vector<Vertex>& chain, const std::vec
         }
         return false;
     };
-    // Runs of one path are much alike: doubling starts from half the last
-    // long run, and from the first step only where that does not fit.
+    // Runs of one path are much alike (the rings of a pocket grow by a step
+    // or so): doubling starts from most of the last long run, and from the
+    // first step only where that does not fit.
     size_t guess = 2;
     for (size_t s = 0; s < n;) {
         // A run that fits by doubling; then its line or circle as far as
@@ -360,7 +361,7 @@ void CMaterialGuard::MergeChain(const std::vector<Vertex>& chain, const std::vec
             best = trial;
         }
         if (good - s >= 16)
-            guess = (good - s) / 2;
+            guess = (good - s) - (good - s) / 8;
         if (good == s + 1) {
             // No run: the step as it was.
             out.push_back({chain[s].x, chain[s].y, chain[good].x, chain[good].y, 0.0, z, insets[s], body, 0});
