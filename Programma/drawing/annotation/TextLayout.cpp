@@ -175,6 +175,24 @@ CTextAdvances& AdvancesOf(const CTextStyle& style, int measuringHeight)
     return font;
 }
 
+// The font's part of a text's extent, from Qt's metrics or the kept font.
+TextExtent FontExtentOf(const QFontMetricsF& metrics)
+{
+    TextExtent extent;
+    extent.cy = metrics.height();
+    extent.ascent = metrics.ascent();
+    extent.descent = metrics.descent();
+    return extent;
+}
+TextExtent FontExtentOf(const CTextAdvances& font)
+{
+    TextExtent extent;
+    extent.cy = font.Height();
+    extent.ascent = font.Ascent();
+    extent.descent = font.Descent();
+    return extent;
+}
+
 } // namespace
 
 CPlainTextMeasures::CPlainTextMeasures()
@@ -197,38 +215,23 @@ TextExtent MeasureTextExtent(const CTextStyle& style, const std::string& text, i
         measured = &unswitched;
     }
     const std::string& plain = *measured;
-    TextExtent extent;
     if (tPlainMeasures > 0) {
         const QFontMetricsF metrics(MakeMeasuringFont(style, measuringHeight));
+        TextExtent extent = FontExtentOf(metrics);
         extent.cx = metrics.horizontalAdvance(QString::fromStdString(plain));
-        extent.cy = metrics.height();
-        extent.ascent = metrics.ascent();
-        extent.descent = metrics.descent();
         return extent;
     }
     CTextAdvances& font = AdvancesOf(style, measuringHeight);
+    TextExtent extent = FontExtentOf(font);
     extent.cx = font.Advance(plain);
-    extent.cy = font.Height();
-    extent.ascent = font.Ascent();
-    extent.descent = font.Descent();
     return extent;
 }
 
 TextExtent MeasureFontExtent(const CTextStyle& style, int measuringHeight)
 {
-    TextExtent extent;
-    if (tPlainMeasures > 0) {
-        const QFontMetricsF metrics(MakeMeasuringFont(style, measuringHeight));
-        extent.cy = metrics.height();
-        extent.ascent = metrics.ascent();
-        extent.descent = metrics.descent();
-        return extent;
-    }
-    const CTextAdvances& font = AdvancesOf(style, measuringHeight);
-    extent.cy = font.Height();
-    extent.ascent = font.Ascent();
-    extent.descent = font.Descent();
-    return extent;
+    if (tPlainMeasures > 0)
+        return FontExtentOf(QFontMetricsF(MakeMeasuringFont(style, measuringHeight)));
+    return FontExtentOf(AdvancesOf(style, measuringHeight));
 }
 
 TextExtent FitTextToBox(int measuringHeight, const std::string& text, double& width, int alignment,
