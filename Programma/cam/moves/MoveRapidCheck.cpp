@@ -3,7 +3,7 @@
 // the program cannot follow it, or cut with another tool than its own; or a
 // line holds a word the program cannot follow.
 #include "cam/moves/MoveContext.h"
-#include "cam/post/PostRefusal.h"
+#include "cam/post/machine/PostRefusal.h"
 #include "cam/records/Toolpath.h"
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"

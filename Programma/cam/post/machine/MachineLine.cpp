@@ -1,8 +1,4 @@
-#include "cam/post/MachineLine.h"
-
-#include "cam/post/PostBracketWalk.h"
-#include "cam/post/PostNumber.h"
-#include "cam/post/PostVariableMap.h"
+#include "cam/post/machine/MachineLine.h"
 
 #include <cctype>
 #include <charconv>
@@ -14,8 +10,7 @@ namespace {
 
 using Word = EMachineWord;
 
-// Stands for a variable's bracket in a template's text.
-constexpr char kSlot = '\x01';
+constexpr char kSlot = kTemplateSlot;
 
 struct Slot {
     Word word = Word::none;
@@ -563,42 +558,15 @@ char PrefixLetter(std::string_view prefix)
 
 } // namespace
 
-STemplateLines ReadTemplateLines(std::string_view line, CPostVariableMap& variables)
+STemplateLines ReadTemplateLines(std::string_view text, const std::vector<STemplateSlot>& slots)
 {
-    // The template's own text as the expansion leaves it, with a slot for
-    // each variable: codes become their characters, brackets naming no
-    // variable stay as they are.
-    std::string text;
-    std::vector<Slot> slots;
-    int brackets = 0;
-    for (size_t i = 0; i < line.size();) {
-        const size_t close = line[i] == '[' ? line.find(']', i + 1) : std::string_view::npos;
-        if (close == std::string_view::npos || ++brackets > kPostMaxBrackets) {
-            text += line[i] == kSlot ? '?' : line[i];
-            ++i;
-            continue;
-        }
-        const std::string_view bracket = line.substr(i, close - i + 1);
-        i = close + 1;
-        if (const int code = PostCharCode(bracket.substr(1, bracket.size() - 2))) {
-            text += code == kSlot ? '?' : char(code);
-            continue;
-        }
-        std::string name;
-        const CPostVariable* variable =
-            GetFormatField(bracket, 0, name) && !name.empty() ? variables.Get(name, false) : nullptr;
-        if (!variable) {
-            text += bracket;
-            continue;
-        }
-        std::string prefix = variable->m_strPrefix;
-        GetFormatField(bracket, 2, prefix);
-        slots.push_back({variable->m_eWord, variable->m_bText != 0, PrefixLetter(prefix)});
-        text += kSlot;
-    }
+    std::vector<Slot> read;
+    read.reserve(slots.size());
+    for (const STemplateSlot& slot : slots)
+        read.push_back({slot.word, slot.text, PrefixLetter(slot.prefix)});
     STemplateLines out;
     TemplateFlags flags;
-    ReadLines(text, &slots, out.lines, flags);
+    ReadLines(text, &read, out.lines, flags);
     out.readWrittenText = flags.readText;
     out.placesFromVariables = flags.placesFromVariables;
     return out;

@@ -1,8 +1,8 @@
 // The tool the machine holds as the written lines change it: the program's
 // tools by number, the one in the holder, and the checks that the moves
 // run with the tool the writer meant.
-#include "cam/post/MaterialGuard.h"
-#include "cam/post/PostMachine.h"
+#include "cam/post/guard/MaterialGuard.h"
+#include "cam/post/machine/PostMachine.h"
 
 #include <cmath>
 

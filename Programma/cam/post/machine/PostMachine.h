@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cam/post/MachineLine.h"
-#include "cam/post/PostRefusal.h"
+#include "cam/post/machine/MachineLine.h"
+#include "cam/post/machine/PostRefusal.h"
 #include "cam/records/Tool.h"
 
 #include <cstddef>
@@ -12,7 +12,6 @@
 #include <vector>
 
 class CMaterialGuard;
-class CPostVariableMap;
 
 // The machine as the written lines move it, so that the material guard
 // follows the moves the file gives the machine: each line is read as a
@@ -33,7 +32,6 @@ class CPostMachine
 {
 public:
     using Word = EMachineWord;
-    static Word WordOf(const std::string& name);
 
     // How the writer meant the line being written to move the machine: at
     // rapid feed (also every line outside the moves), in a straight feed,
@@ -80,11 +78,26 @@ public:
         m_note[k] = written;
         m_notedWords |= 1u << k;
     }
+
+    // Where a plain move's number for X, Y and Z comes from: kNoPlace, the
+    // line's literal (kLiteral), or the noted number of the word of that index.
+    struct PlainPlaces {
+        static constexpr int8_t kNoPlace = -1, kLiteral = -2;
+        int8_t from[3];
+    };
+    // A template's machine lines, and which of them only move.
+    struct Template {
+        STemplateLines lines;
+        // Bit k: line k is a plain move (PlainMove), its places places[k].
+        uint64_t plain = 0;
+        std::vector<PlainPlaces> places;
+    };
+    static Template Prepare(STemplateLines lines);
+
     // Follows the line the template was expanded into (text, its line end
     // left out) and hands the guard what it did. A way the program cannot
     // follow is kept as the refusal, as is the guard's first fault.
-    void EndLine(const std::string& line, std::string_view text, const Motion& motion, CMaterialGuard& guard,
-                 CPostVariableMap& variables);
+    void EndLine(const Template& lines, std::string_view text, const Motion& motion, CMaterialGuard& guard);
 
     // The place in output units; NaN on an axis not known.
     double X() const { return Output(0); }
@@ -118,31 +131,6 @@ private:
         int count = 1;
         bool unknown = false;
     };
-    // Where a plain move's number for X, Y and Z comes from: kNoPlace, the
-    // line's literal (kLiteral), or the noted number of the word of that index.
-    struct PlainPlaces {
-        static constexpr int8_t kNoPlace = -1, kLiteral = -2;
-        int8_t from[3];
-    };
-    struct CachedTemplate {
-        const std::string* key;
-        std::string text;
-        STemplateLines lines;
-        // Bit k: line k is a plain move (PlainMove), its places places[k].
-        uint64_t plain;
-        std::vector<PlainPlaces> places;
-    };
-    const CachedTemplate& TemplateLines(const std::string& line, CPostVariableMap& variables)
-    {
-        // Runs of lines from one template are the rule.
-        if (m_lastTemplate < m_templates.size()) {
-            const CachedTemplate& last = m_templates[m_lastTemplate];
-            if (last.key == &line && last.text == line)
-                return last;
-        }
-        return FindTemplateLines(line, variables);
-    }
-    const CachedTemplate& FindTemplateLines(const std::string& line, CPostVariableMap& variables);
     // A template's line that only moves: a motion word (or the one in
     // force), places and an arc's words, words that change nothing
     // followed. Nothing in it changes how the machine reads the numbers,
@@ -279,8 +267,6 @@ private:
     double m_note[SMachineLine::kWords];
     unsigned m_notedWords = 0;
 
-    std::vector<CachedTemplate> m_templates;
-    size_t m_lastTemplate = SIZE_MAX;
     std::vector<SMachineLine> m_written;
     // The text being followed and which of its lines, for the refusal;
     // whether its template writes places from variables.

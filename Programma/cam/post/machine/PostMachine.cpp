@@ -1,21 +1,19 @@
-#include "cam/post/PostMachine.h"
+#include "cam/post/machine/PostMachine.h"
 
-#include "cam/post/MaterialGuard.h"
+#include "cam/post/guard/MaterialGuard.h"
 #include "cam/records/Tool.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <strings.h>
+#include <utility>
 
 namespace {
 
 constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
 constexpr double kNone = std::numeric_limits<double>::infinity();
 constexpr int kX = 0, kY = 1, kZ = 2;
-// Past this many templates (a caller writing lines of its own) the cache starts again.
-constexpr size_t kMaxTemplates = 64;
 
 bool Same(double a, double b)
 {
@@ -47,21 +45,6 @@ std::string_view LinePiece(std::string_view text, size_t k)
 
 const double CPostMachine::kUnknownLevel = kUnknown;
 
-CPostMachine::Word CPostMachine::WordOf(const std::string& name)
-{
-    // As the writer's last values pair them: X with XH, any case.
-    const struct {
-        const char* name;
-        Word word;
-    } words[] = {{"X", Word::x},   {"XH", Word::x},  {"Y", Word::y},           {"YH", Word::y},
-                 {"Z", Word::z},   {"ZH", Word::z},  {"I", Word::i},           {"J", Word::j},
-                 {"IA", Word::ia}, {"JA", Word::ja}, {"Radius", Word::radius}, {"T", Word::tool}};
-    for (const auto& w : words)
-        if (strcasecmp(name.c_str(), w.name) == 0)
-            return w.word;
-    return Word::none;
-}
-
 void CPostMachine::Reset()
 {
     for (int a = 0; a < 3; ++a) {
@@ -83,8 +66,6 @@ void CPostMachine::Reset()
     m_guardTool = nullptr;
     m_heldRecordKnown = false;
     m_notedWords = 0;
-    m_templates.clear();
-    m_lastTemplate = SIZE_MAX;
     m_refusal = SPostRefusal();
     m_lowestFeed = kNone;
 }
@@ -117,45 +98,29 @@ double CPostMachine::TakeLowestFeed()
     return lowest;
 }
 
-const CPostMachine::CachedTemplate& CPostMachine::FindTemplateLines(const std::string& line,
-                                                                    CPostVariableMap& variables)
+CPostMachine::Template CPostMachine::Prepare(STemplateLines lines)
 {
-    // Templates are the post's members, read once while their text stays.
-    size_t k = 0;
-    while (k < m_templates.size() && m_templates[k].key != &line)
-        ++k;
-    if (k == m_templates.size()) {
-        if (k >= kMaxTemplates) {
-            m_templates.clear();
-            k = 0;
+    Template out;
+    out.lines = std::move(lines);
+    const std::vector<SMachineLine>& read = out.lines.lines;
+    out.places.assign(read.size(), {});
+    if (out.lines.readWrittenText)
+        return out;
+    for (size_t i = 0; i < read.size() && i < 64; ++i) {
+        out.plain |= uint64_t(PlainMove(read[i])) << i;
+        for (int a = 0; a < 3; ++a) {
+            int8_t& from = out.places[i].from[a];
+            if (!(read[i].given >> a & 1))
+                from = PlainPlaces::kNoPlace;
+            else if (read[i].literals >> a & 1)
+                from = PlainPlaces::kLiteral;
+            else if (read[i].noted[a] == Word::none)
+                from = PlainPlaces::kNoPlace;
+            else
+                from = int8_t(SMachineLine::Index(read[i].noted[a]));
         }
-        m_templates.push_back({&line, {}, {}, 0, {}});
     }
-    CachedTemplate& cached = m_templates[k];
-    if (cached.text.empty() || cached.text != line) {
-        cached.text = line;
-        cached.lines = ReadTemplateLines(line, variables);
-        cached.plain = 0;
-        const std::vector<SMachineLine>& lines = cached.lines.lines;
-        cached.places.assign(lines.size(), {});
-        if (!cached.lines.readWrittenText)
-            for (size_t i = 0; i < lines.size() && i < 64; ++i) {
-                cached.plain |= uint64_t(PlainMove(lines[i])) << i;
-                for (int a = 0; a < 3; ++a) {
-                    int8_t& from = cached.places[i].from[a];
-                    if (!(lines[i].given >> a & 1))
-                        from = PlainPlaces::kNoPlace;
-                    else if (lines[i].literals >> a & 1)
-                        from = PlainPlaces::kLiteral;
-                    else if (lines[i].noted[a] == Word::none)
-                        from = PlainPlaces::kNoPlace;
-                    else
-                        from = int8_t(SMachineLine::Index(lines[i].noted[a]));
-                }
-            }
-    }
-    m_lastTemplate = k;
-    return cached;
+    return out;
 }
 
 bool CPostMachine::PlainMove(const SMachineLine& words)
@@ -167,12 +132,11 @@ bool CPostMachine::PlainMove(const SMachineLine& words)
            words.motion >= -1 && words.motion <= 3 && !(words.given & tools);
 }
 
-void CPostMachine::EndLine(const std::string& line, std::string_view text, const Motion& motion,
-                           CMaterialGuard& guard, CPostVariableMap& variables)
+void CPostMachine::EndLine(const Template& cached, std::string_view text, const Motion& motion,
+                           CMaterialGuard& guard)
 {
     if (m_refusal.kind != SPostRefusal::none)
         return;
-    const CachedTemplate& cached = TemplateLines(line, variables);
     const STemplateLines& lines = cached.lines;
     const bool fromTemplate = !lines.readWrittenText;
     if (!fromTemplate)

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
-
-class CPostVariableMap;
 
 // The words of a line that place the machine: X, Y, Z, the arc centre
 // relative to the start (I, J) or absolute (IA, JA), the arc radius; and
@@ -72,13 +71,25 @@ struct SMachineLine {
     }
 };
 
+// A variable's bracket in a template, as a reader of what it writes takes
+// it: the machine word of its number (none for a number of no such word),
+// whether it writes text, and the text written in front of its number.
+struct STemplateSlot {
+    EMachineWord word = EMachineWord::none;
+    bool text = false;
+    std::string prefix;
+};
+// Stands for a variable's bracket in a template's text.
+inline constexpr char kTemplateSlot = '\x01';
+
 // The machine lines of a template as the writer will expand it, read once:
-// its own text with every variable's bracket as a slot whose number the
-// variable notes when it is written. Where a variable writes what the slots
-// cannot say (a number after a letter from a variable that is no word of
-// that letter, such as "Z[SZ]"; a text outside comments; a prefix naming
-// another letter; a bare number that continues the number before it), only
-// the written text tells what the machine does.
+// its own text with a kTemplateSlot for every variable's bracket, whose
+// number the variable notes when it is written (slots: the variables of the
+// brackets in order). Where a variable writes what the slots cannot say (a
+// number after a letter from a variable that is no word of that letter,
+// such as "Z[SZ]"; a text outside comments; a prefix naming another letter;
+// a bare number that continues the number before it), only the written
+// text tells what the machine does.
 struct STemplateLines {
     std::vector<SMachineLine> lines;
     bool readWrittenText = false;
@@ -86,7 +97,7 @@ struct STemplateLines {
     // writer's absolute numbers.
     bool placesFromVariables = false;
 };
-STemplateLines ReadTemplateLines(std::string_view line, CPostVariableMap& variables);
+STemplateLines ReadTemplateLines(std::string_view text, const std::vector<STemplateSlot>& slots);
 
 // The machine lines of written text, split at its line ends.
 void ReadWrittenLines(std::string_view text, std::vector<SMachineLine>& out);

@@ -1,6 +1,6 @@
 // The writer half of the post-processor: machining-code lines expanded from
 // the file's templates.
-#include "cam/post/PostProcessor.h"
+#include "cam/post/templates/PostProcessor.h"
 #include "core/AtomicFile.h"
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
@@ -66,6 +66,7 @@ bool CPostProcessor::Open(const std::string& path)
     // A tool within 0.01 mm of taken ground stands in it.
     m_guard.Clear(m_bDocInches ? 0.01 / 25.4 : 0.01);
     m_machine.Reset();
+    m_machineTemplates.Clear();
     m_strBuffer.clear();
     m_bWriteFailed = false;
     return true;
@@ -124,7 +125,7 @@ void CPostProcessor::WriteLine(const std::string& line)
         CPostMachine::Motion motion = m_motion;
         if (std::isnan(motion.level) && HasValue(m_dCurZ))
             motion.level = m_dCurZ;
-        m_machine.EndLine(line, text, motion, m_guard, m_variables);
+        m_machine.EndLine(m_machineTemplates.Of(line, m_variables), text, motion, m_guard);
     }
     text += m_strEndOfLine;
     if (m_pFile) {
