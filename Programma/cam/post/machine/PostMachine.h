@@ -35,12 +35,12 @@ public:
 
     // How the writer meant the line being written to move the machine: at
     // rapid feed (also every line outside the moves), in a straight feed,
-    // or along an arc whose centre it meant to be (cx, cy), in document
-    // units; level: the writer's Z after the line (NaN: not known).
+    // or along an arc, which way; level: the writer's Z after the line
+    // (NaN: not known). Where the line gives no motion word, the machine
+    // moves as the writer meant; the arc's centre is always the line's.
     struct Motion {
         enum Kind : uint8_t { rapid, feed, arc } kind = rapid;
         bool clockwise = false;
-        double cx = 0.0, cy = 0.0;
         double level = kUnknownLevel;
     };
     static const double kUnknownLevel;
@@ -63,8 +63,13 @@ public:
     // The tool of the lines that follow (the writer's): a toolpath's moves
     // must run with it in the holder, and a stop lets the operator put it there.
     void SetTool(const CTool* tool) { m_pTool = tool; }
-    // Whose lines follow, and the toolpath they are written for, for the refusal.
-    void SetWhere(SPostRefusal::Where where) { m_where = where; }
+    // Whose lines follow, and the toolpath they are written for, for the
+    // refusal. A tool the lines name is told for a stop among them alone.
+    void SetWhere(SPostRefusal::Where where)
+    {
+        m_where = where;
+        m_named = kUnchosen;
+    }
     void SetToolpath(const std::string& name) { m_toolpath = name; }
 
     void BeginLine() { m_notedWords = 0; }
@@ -152,7 +157,7 @@ private:
             clockwise = (word == 2) != m_mirrored;
         }
     }
-    bool Value(const SMachineLine& words, Word word, bool fromTemplate, double& value) const;
+    bool Value(const SMachineLine& words, Word word, double& value) const;
     void Follow(const SMachineLine& words, bool fromTemplate, const Motion& motion, CMaterialGuard& guard);
     // The words that change how the machine reads the line's numbers, or
     // the frame they are in: false, with the refusal kept, for one the
@@ -166,17 +171,21 @@ private:
     // axes (bits X, Y, Z) end where the program cannot know.
     void FollowReference(const SMachineLine& words, unsigned named, const Place& start, const Place& target,
                          CMaterialGuard& guard, const Holder& holder);
-    // Hands the guard the move from start to where the machine stands now.
-    void Judge(Motion::Kind kind, bool clockwise, const Motion& motion, const LineValues& v,
-               const Place& start, CMaterialGuard& guard, const Holder& holder);
+    // Hands the guard the move from start to where the machine stands now;
+    // an arc about (cx, cy), the file's numbers.
+    void Judge(Motion::Kind kind, bool clockwise, double cx, double cy, const Place& start,
+               CMaterialGuard& guard, const Holder& holder);
     bool Rapid(const Place& from, const Place& to, CMaterialGuard& guard, const Holder& holder);
     void Refuse(SPostRefusal::Kind kind, double z, std::string_view cause, const Holder& holder,
                 const CTool* tool = nullptr);
     // The word of the line being followed the refusal names.
     void RefuseWord(SPostRefusal::Kind kind, std::string_view word, std::string_view cause = {});
-    // The centre the line's arc words give, in the file's numbers, turning
-    // as the file says; false for none, or a radius over no chord.
-    bool ArcCentre(const LineValues& v, const Place& start, bool clockwise, double& cx, double& cy) const;
+    // The centre of the line's arc as the controller finds it, in the
+    // file's numbers (clockwise as the file turns): false, with the refusal
+    // kept, for an arc the controller refuses or the drawing cannot hold.
+    bool ArcCentre(const LineValues& v, const Place& start, const Place& end, bool clockwise, double& cx,
+                   double& cy);
+    void RefuseArc(SPostRefusal::ArcFault fault, double radius1 = 0.0, double radius2 = 0.0);
     // A file number of the axis in drawing units; NaN for an axis whose scale is 0.
     double Drawing(int axis, double v) const { return v * m_toDrawing[axis]; }
     double Output(int axis) const;
@@ -199,6 +208,10 @@ private:
     bool CheckKnownBelow(const Holder& holder, double lowest, const CMaterialGuard& guard);
     // The line being followed put the tool in the holder.
     void NoteHeldCause();
+    // The tool the line names for the operator (a T word, or a comment
+    // naming its number), and what a stop on it does: the operator loads
+    // the tool the lines at that stop named, or none; M1 changes nothing.
+    void FollowStop(const SMachineLine& words, const LineValues& v, CMaterialGuard& guard);
     // Makes the tool the guard's, once.
     void UseTool(const CTool& tool, CMaterialGuard& guard)
     {
@@ -255,6 +268,15 @@ private:
     SPostRefusal::Where m_heldWhere = SPostRefusal::atStart;
     std::string m_heldToolpath;
     int m_selected = kUnchosen;
+    // The tool the lines since SetWhere named; the last stop since the
+    // held tool came that loaded none (for the refusal).
+    int m_named = kUnchosen;
+    std::string m_stopLine;
+    bool m_stopOptional = false;
+    SPostRefusal::Where m_stopWhere = SPostRefusal::inMoves;
+    std::string m_stopToolpath;
+    // Lines followed since the start: a tape mark is taken first or at the end.
+    size_t m_linesFollowed = 0;
     static constexpr int kNoLength = -2;
     int m_length = kNoLength;
     std::string m_lengthCause;

@@ -300,7 +300,7 @@ void CPostProcessor::RapidMoveZ(double z, bool first)
     m_variables.CopyValue("F", "FR");
     // Within 1e-7 is level: unit conversions leave such differences.
     const bool up = !HasValue(m_dCurZ) || z > m_dCurZ + kEps;
-    Move({CPostMachine::Motion::rapid, false, 0.0, 0.0, z}, up ? m_strRetractMove : m_strFirstRapidRateMove,
+    Move({CPostMachine::Motion::rapid, false, z}, up ? m_strRetractMove : m_strFirstRapidRateMove,
          m_strRapidRateMove, first);
     m_dCurZ = z;
 }
@@ -311,7 +311,7 @@ void CPostProcessor::FeedMoveZ(double z, bool first)
     m_variables.SetNumber("Z", z, true);
     m_variables.CopyValue("F", "FP");
     const bool down = !HasValue(m_dCurZ) || z < m_dCurZ - kEps;
-    const CPostMachine::Motion feed{CPostMachine::Motion::feed, false, 0.0, 0.0, z};
+    const CPostMachine::Motion feed{CPostMachine::Motion::feed, false, z};
     if (down)
         Move(feed, m_strFirstPlungeRateMove, m_strPlungeRateMove, first);
     else
@@ -367,8 +367,7 @@ void CPostProcessor::ArcMove(double cx, double cy, double radius, double startAn
     m_variables.SetNumber("ArcMidX", cx + radius * std::cos(a), true);
     m_variables.SetNumber("ArcMidY", cy + radius * std::sin(a), true);
     m_variables.CopyValue("F", "FC");
-    Move({CPostMachine::Motion::arc, cw, cx, cy}, cw ? m_strFirstCwArcMove : m_strFirstCcwArcMove, line,
-         first);
+    Move({CPostMachine::Motion::arc, cw}, cw ? m_strFirstCwArcMove : m_strFirstCcwArcMove, line, first);
     m_dCurX = endX;
     m_dCurY = endY;
 }
