@@ -556,8 +556,10 @@ bool CPostMachine::ArcCentre(const LineValues& v, const Place& start, const Plac
     // The controller's allowances, in the file's units: a radius below
     // kZero is none; the radii to the ends of a centre's arc may differ by
     // kSpiral, or by a thousandth of the radius up to a hundred times that.
-    const double kZero = m_inchOutput ? 0.00005 : 0.00005 * 25.4;
-    const double kSpiral = (m_inchOutput ? 0.002 : 0.02) * std::sqrt(2.0), kRelative = 0.001;
+    // A hair less here: at the very bound its sums may fall either way.
+    const double hair = 1 - 1e-9;
+    const double kZero = (m_inchOutput ? 0.00005 : 0.00005 * 25.4) * hair;
+    const double kSpiral = (m_inchOutput ? 0.002 : 0.02) * std::sqrt(2.0) * hair, kRelative = 0.001 * hair;
     if (offsets && given(kR)) {
         RefuseArc(SPostRefusal::centreAndRadius);
         return false;
