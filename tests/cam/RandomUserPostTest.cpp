@@ -470,9 +470,9 @@ TEST_F(RandomUserPost, WrittenProgramsAreSafeOnTheMachine)
                           << jobs[k].program;
         } else if (pair.written) {
             ++writtenStopped;
-            ADD_FAILURE() << "written, but rs274 stops at: " << runs[k].errors << "\n" << ReadAll(jobs[k].program) << "\n"
+            ADD_FAILURE() << "written, but rs274 stops at: " << runs[k].errors << "\n"
                           << pair.post.text << "\n"
-                          << jobs[k].program;
+                          << ReadAll(jobs[k].program);
         } else if (verdict.Safe() && readable) {
             ++refusedNeedlessly;
             const std::string kind = RefusalKind(pair.message);

@@ -345,8 +345,9 @@ int Code10(double value)
 }
 
 // A number as rs274 reads it: sign, digits and one point (or comma, which
-// a digit must follow), blanks anywhere between. j moves past it. As long as the longest number a
-// format writes: 309 whole digits, the point and 99 decimals.
+// a digit must follow), blanks anywhere between. j moves past it. As long
+// as the longest number a format writes: 309 whole digits, the point and
+// 99 decimals.
 bool ReadNumber(std::string_view text, size_t& j, double& value)
 {
     char digits[420];

@@ -16,7 +16,9 @@ class CMaterialGuard;
 // The machine as the written lines move it, so that the material guard
 // follows the moves the file gives the machine: each line is read as a
 // G-code controller reads it (its motion word, or the one in force, its
-// distance mode, its reference moves, the tool it selects and changes to),
+// distance mode, its reference moves, the tool it selects and changes to,
+// the tool the operator loads at a stop because the lines named it there,
+// an arc's centre from its I and J or R),
 // its numbers as written: rounded to the post's decimals, in its units,
 // left out where a template leaves them out. The numbers are those of the
 // file; the frame of the drawing is the X, Y and Z variables' own scales,
@@ -27,7 +29,9 @@ class CMaterialGuard;
 // Y. A line the program cannot follow as the machine runs it (a word it
 // does not follow or cannot read, units other than the post's, a frame
 // moved after the first move, the writer's numbers read as relative, a
-// toolpath cut with another tool than its own) is the refusal.
+// toolpath cut with another tool than its own), or one the controller
+// refuses (words it does not take together, an arc whose radii differ more
+// than it allows) is the refusal.
 class CPostMachine
 {
 public:
@@ -61,7 +65,7 @@ public:
     // held before.
     void StartWith(const CTool& tool);
     // The tool of the lines that follow (the writer's): a toolpath's moves
-    // must run with it in the holder, and a stop lets the operator put it there.
+    // must run with it in the holder.
     void SetTool(const CTool* tool) { m_pTool = tool; }
     // Whose lines follow, and the toolpath they are written for, for the
     // refusal. A tool the lines name is told for a stop among them alone.

@@ -241,7 +241,8 @@ void CPostProcessor::ChangeTool(const CTool& tool)
     if (tool.IsEqual(m_currentTool))
         return;
     // The lines of the change put the tool in the holder by its number, or
-    // stop for the operator to; until then the old one is there.
+    // stop for the operator to load the one they name; until then the old
+    // one is there.
     m_currentTool = tool;
     m_machine.KnowTool(tool);
     m_machine.SetTool(&m_currentTool);
