@@ -6,7 +6,7 @@
 // expansion, or an expanded line longer than its brackets can make it.
 // Then the writer's moves run through the templates with no file open.
 
-#include "cam/post/PostProcessor.h"
+#include "cam/post/templates/PostProcessor.h"
 #include "core/MessageService.h"
 
 #include <cstdint>

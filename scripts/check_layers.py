@@ -29,7 +29,7 @@ RANK = {"kernel": 0, "core": 1, "model": 2, "gui": 3, "main": 4}
 KERNEL_PUBLIC_HEADER = "kernel/GeomKernel.h"
 # Libraries whose folders include one another downwards only, never in a
 # circle (the older drawing/ still has circles between its folders).
-ACYCLIC_LIBRARIES = ("fuselage",)
+ACYCLIC_LIBRARIES = ("fuselage", "cam")
 # Internal kernel headers that code outside the kernel may still include
 # until the kernel offers what they give through its public header.
 KERNEL_INTERNAL_EXCEPTIONS = set()

@@ -15,8 +15,8 @@
 // BM_FirstWrite: the same, once; run each in a process of its own
 // (--benchmark_filter='BM_FirstWrite/3/1/') for the cost of a fresh process.
 #include "cam/moves/MoveContext.h"
-#include "cam/post/MaterialGuard.h"
-#include "cam/post/PostProcessor.h"
+#include "cam/post/guard/MaterialGuard.h"
+#include "cam/post/templates/PostProcessor.h"
 #include "cam/records/Toolpath.h"
 #include "core/MessageService.h"
 #include "core/Segment.h"

@@ -3,7 +3,7 @@
 // curve, then its moves generated and written through the shipped arc
 // post-processor. One curve carries the stages of all N toolpaths.
 // Arguments: N = 1,000 to 30,000. Counters: file bytes.
-#include "cam/post/PostProcessor.h"
+#include "cam/post/templates/PostProcessor.h"
 #include "cam/window/ToolpathOutput.h"
 #include "fixtures/BenchPath.h"
 #include "fixtures/SquareProfile.h"

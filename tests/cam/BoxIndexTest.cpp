@@ -1,7 +1,7 @@
 // The box index against a plain look at every box: a query visits each box
 // that overlaps it, whatever their sizes (a millionth to millions of
 // millimetres) and places, far ones included.
-#include "cam/post/BoxIndex.h"
+#include "cam/post/guard/BoxIndex.h"
 
 #include <gtest/gtest.h>
 

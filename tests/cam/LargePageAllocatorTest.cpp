@@ -1,8 +1,8 @@
 // Room for the guard's large arrays: moved there with their elements, given
 // back for the next array of its size, and left to the heap when small; the
 // guard's feeds judged alike before and after they move there.
-#include "cam/post/LargePageAllocator.h"
-#include "cam/post/MaterialGuard.h"
+#include "cam/post/allocator/LargePageAllocator.h"
+#include "cam/post/guard/MaterialGuard.h"
 
 #include <gtest/gtest.h>
 

@@ -20,18 +20,21 @@ namespace {
 
 // A user's post in millimetres (inches), three (four) decimals, with the
 // START, TOOLCHANGE and END lines given, and the comments that mark the
-// blocks of the program for the replay.
+// blocks of the program for the replay. The arcs write the centre's offsets
+// from the start; "[IA] [JA]" writes its own place under I and J.
 std::string UserPost(const std::vector<std::string>& start, const std::vector<std::string>& toolChange,
-                     const std::vector<std::string>& end, bool inches = false)
+                     const std::vector<std::string>& end, bool inches = false,
+                     const std::string& centre = "[I] [J]")
 {
     std::string text = "DESCRIPTION = user post\nFILE_EXTENSION = nc\nEND_OF_LINE = \"[13][10]\"\n";
     text += inches ? "UNITS = INCH\n" : "UNITS = MM\n";
-    for (const char* name : {"X", "Y", "Z", "I", "J", "XH", "YH", "ZH"})
+    for (const char* name : {"X", "Y", "Z", "I", "J", "IA", "JA", "XH", "YH", "ZH"})
         text += std::string("FORMAT = [") + name + "||" + name[0] + (inches ? "|1.4]\n" : "|1.3]\n");
     text += "FORMAT = [F||F|1.0]\nFORMAT = [S||S|1.0]\nFORMAT = [T||T|1.0]\n"
             "RAPID_RATE_MOVE = \"G0 [X] [Y] [Z]\"\nRETRACT_MOVE = \"G0 [Z]\"\n"
             "FEED_RATE_MOVE = \"G1 [X] [Y] [Z] [F]\"\nPLUNGE_RATE_MOVE = \"G1 [Z] [F]\"\n"
-            "CW_ARC_MOVE = \"G2 [X] [Y] [I] [J] [F]\"\nCCW_ARC_MOVE = \"G3 [X] [Y] [I] [J] [F]\"\n";
+            "CW_ARC_MOVE = \"G2 [X] [Y] " +
+            centre + " [F]\"\nCCW_ARC_MOVE = \"G3 [X] [Y] " + centre + " [F]\"\n";
     const std::string toolBlock = std::string("(") + kToolBlock + ")",
                       moves = std::string("(") + kMovesBlock + ")";
     for (const auto& [keyword, lines] :
@@ -63,8 +66,9 @@ protected:
     // The drawing's program through the post: refused with a message that
     // holds each part of refusal, or written (refusal empty). A refused
     // program written with the guard left out, run by rs274 on a machine
-    // standing 30 above the stock's middle, harms the stock or cuts with
-    // another tool (unless replay is false); a written one does neither.
+    // standing 30 above the stock's middle, harms the stock, cuts with
+    // another tool or stops at an error of rs274's (unless replay is false);
+    // a written one does none of these.
     void Check(CCamDrawing& drawing, const std::string& post, const std::vector<std::string>& refusal,
                bool replay)
     {
@@ -84,7 +88,7 @@ protected:
             EXPECT_EQ(run.exitCode, 0) << run.errors;
             EXPECT_TRUE(verdict.Safe()) << verdict.faults[0];
         } else {
-            EXPECT_FALSE(verdict.Safe()) << "refused, but rs274's run harms nothing";
+            EXPECT_TRUE(!verdict.Safe() || run.exitCode != 0) << "refused, but rs274's run harms nothing";
         }
     }
 };
@@ -124,10 +128,35 @@ TEST_F(MachineWords, StoredDrawingThroughPostsWithWordsOfTheirOwn)
          {"The Toolpath 'TP1_clearoff' would be cut with the tool 'tool' (T2), not with its own tool 'tool' "
           "(T1): "
           "the line 'M6T2' that the post-processor writes at the start of the program puts"}},
-        // The operator changes the tool by hand at the stop.
-        {"a stop for a change by hand",
-         UserPost({"G21 G90 G17", "[S] M3"}, {"M5", "M0", "[S] M3"}, kEnd),
+        // The operator changes the tool by hand at a stop, to the one the
+        // lines name there; at a stop that names none, or an optional one
+        // the machine runs past, the 12 mm tool stays.
+        {"a stop naming the tool in a comment",
+         UserPost({"G21 G90 G17", "[S] M3"}, {"M5", "M0 (T[T])", "[S] M3"}, kEnd),
          {}},
+        {"a stop after the tool's T word", UserPost(kStart, {"M5", "[T]", "M60", "[S] M3"}, kEnd), {}},
+        {"a stop that names no tool",
+         UserPost({"G21 G90 G17", "[S] M3"}, {"M5", "M0", "[S] M3"}, kEnd),
+         {toolChangeTo + "that tool is in the holder when the program starts",
+          "At the stop 'M0' that the post-processor writes at the tool change to the Toolpath 'TP2_profile' "
+          "no line names the tool to load",
+          "such as \"[T] M0\" or \"M0 (T[T])\""}},
+        {"a stop after the tool's T word is read",
+         UserPost(kStart, {"M5", "M0", "[T]", "[S] M3"}, kEnd),
+         {toolChangeTo + "the line 'T1 M6' that the post-processor writes at the start", "At the stop 'M0'"}},
+        {"an optional stop",
+         UserPost(kStart, {"M5", "M1 (change tool)", "[S] M3"}, kEnd),
+         {toolChangeTo,
+          "The line 'M1 (change tool)' that the post-processor writes at the tool change to the "
+          "Toolpath 'TP2_profile' is an optional stop (M1)"}},
+        // The controller reads I and J as offsets from the arc's start and
+        // refuses the arc.
+        {"the centre's own place under I and J",
+         UserPost(kStart, kToolChange, kEnd, false, "[IA] [JA]"),
+         {"The line 'G3 X26.000 Y60.000 I60.000 J60.000 F",
+          "writes for the Toolpath 'TP1_clearoff' is an arc "
+          "the machine refuses to cut",
+          "further apart than it allows"}},
         {"G21 in an inch post",
          UserPost(kStart, kToolChange, kEnd, true),
          {"'G21 G90 G17' that the post-processor writes at the start of the program holds the word 'G21'",
@@ -181,13 +210,15 @@ TEST_F(MachineWords, StoredDrawingThroughPostsWithWordsOfTheirOwn)
         }
 }
 
-// Words of the post's own lines the program does not follow, or cannot
-// read as the controller does: each refused, naming its line and word.
+// Words of the post's own lines the program does not follow, cannot read
+// as the controller does, or the controller refuses there: each refused,
+// naming its line and word.
 TEST_F(MachineWords, WordsNotFollowedAreRefusedByName)
 {
     const char* notFollowed = "which the program does not follow";
     const char* unreadable = "which the program cannot read as the machine reads it";
     const char* afterMove = "after the machine has moved";
+    const char* refused = "where the machine refuses it";
     const struct {
         std::vector<std::string> start, toolChange;
         std::string word;
@@ -220,6 +251,19 @@ TEST_F(MachineWords, WordsNotFollowedAreRefusedByName)
         {{"G0 Z5.5.5"}, {}, ".", unreadable},
         {{"T1.5 M6"}, {}, "T1.5", unreadable},
         {{"G0 Z20 -5"}, {}, "-", unreadable},
+        {{"G0 Z60,"}, {}, "Z60,", unreadable},
+        {{"G91 G28 Z0 G90"}, {}, "G90", refused},
+        {{"M05 M9 S18000 M3"}, {}, "M3", refused},
+        {{"M3 M8 M48 M62 P1 M0"}, {}, "M0", refused},
+        {{"G0 X10 Y10 X20"}, {}, "X20", refused},
+        {{"G0 G28 Z0"}, {}, "G0", refused},
+        {{"G80 Z20"}, {}, "G80", refused},
+        {{"G0 Z20 P1"}, {}, "P1", refused},
+        {{"G0 Z20 N5"}, {}, "N5", refused},
+        {{"G43 H1 D1"}, {}, "D1", refused},
+        {{"G0 Z20 H1"}, {}, "H1", refused},
+        {{"G1 Z20 I0 F100"}, {}, "I0", refused},
+        {{}, {"%"}, "%", refused, true},
         {{"/G0 Z20"}, {}, "begins with '/'", ""},
     };
     CCamDrawing d;

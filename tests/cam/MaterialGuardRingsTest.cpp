@@ -4,7 +4,7 @@
 // of a tool wider than a groove is proven clear only by rings together;
 // every rapid the guard passes stays out of the material in a height map
 // of the stock (common/StockReplay) cut by the same rings.
-#include "cam/post/MaterialGuard.h"
+#include "cam/post/guard/MaterialGuard.h"
 #include "common/StockReplay.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // sum the feeds up several times; then rapids down into and across what was
 // cut, at, above and below its floor. Every judgement, every fault and the
 // feeds kept after each move are the same either way.
-#include "cam/post/MaterialGuard.h"
+#include "cam/post/guard/MaterialGuard.h"
 #include "cam/records/Tool.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // precision. With a budget small enough to sum them up several times, every
 // rapid the guard passes stays out of the material in a height map of the
 // stock (common/StockReplay) cut by the same feeds.
-#include "cam/post/MaterialGuard.h"
+#include "cam/post/guard/MaterialGuard.h"
 #include "common/StockReplay.h"
 
 #include <gtest/gtest.h>

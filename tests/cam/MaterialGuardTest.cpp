@@ -1,7 +1,7 @@
 // The rapid-move check's model of the stock: a rapid passes only where the
 // whole body of its tool stands in ground the feeds before it have taken,
 // within a slack of 0.01. Stock top at 0; grooves 4 deep unless said.
-#include "cam/post/MaterialGuard.h"
+#include "cam/post/guard/MaterialGuard.h"
 #include "cam/records/Tool.h"
 
 #include <gtest/gtest.h>

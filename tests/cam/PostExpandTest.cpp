@@ -1,7 +1,7 @@
 #include "PostFixture.h"
 
-#include "cam/post/PostBracketWalk.h"
-#include "cam/post/PostNumber.h"
+#include "cam/post/templates/PostBracketWalk.h"
+#include "cam/post/templates/PostNumber.h"
 #include "common/CommaLocale.h"
 
 #include <random>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cam/post/PostProcessor.h"
+#include "cam/post/templates/PostProcessor.h"
 #include "cam/records/Toolpath.h"
 #include "cam/window/ToolpathOutput.h"
 #include "common/MessageRecorder.h"

@@ -1,7 +1,7 @@
 // The machine a program moves, as the lines of the file move it: the
 // numbers read back from the text the post's formats wrote.
 #include "PostFixture.h"
-#include "cam/post/PostNumber.h"
+#include "cam/post/templates/PostNumber.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Numbers written through a post's width: the very text printf gives when the
 // width is its own field width and precision ("%08.2f" for 08.2), over hard
 // values and a seeded sweep of all kinds of doubles and widths.
-#include "cam/post/PostNumber.h"
+#include "cam/post/templates/PostNumber.h"
 #include "core/NumberFormat.h"
 
 #include <gtest/gtest.h>

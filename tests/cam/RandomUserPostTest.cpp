@@ -2,8 +2,9 @@
 // random programs of several toolpaths and tools. Every program is written
 // with the guard and without it; the file written without it is run by
 // rs274 on a machine standing above the stock and replayed with the tool
-// rs274 says the machine holds (common/MachineReplay). No program the guard
-// writes harms the stock or cuts a toolpath with another tool than its own.
+// rs274 says the machine holds, or the operator loads at a stop as the lines
+// tell (common/MachineReplay). No program the guard writes harms the stock,
+// cuts a toolpath with another tool than its own, or stops rs274 at an error.
 // TF_RANDOM_POSTS sets the number of pairs (300 by default),
 // TF_RANDOM_POSTS_SEED the seed, TF_RANDOM_POSTS_JOBS how many runs of rs274
 // go at once (3); the counts are printed.
@@ -20,6 +21,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -192,22 +194,37 @@ std::vector<std::string> RandomLines(Dice& dice, int which, bool inches)
     } else {
         lines.push_back("M5");
         maybe(0.2, "G0 [SZ]");
-        maybe(0.1, dice.Pick(std::vector<std::string>{"G28", "G91 G28 Z0", "G53 G0 Z0", "G0 X0 Y0", "G30",
-                                                      "G0 Z20", "G0 Z+-5", "G0 Z[0-5]", "G0 X#1"}));
+        maybe(0.1,
+              dice.Pick(std::vector<std::string>{"G28", "G91 G28 Z0", "G53 G0 Z0", "G0 X0 Y0", "G30",
+                                                 "G0 Z20", "G0 Z+-5", "G0 Z[0-5]", "G0 X#1", "G0 Z60,"}));
         lines.push_back(dice.Chance(0.5) ? "M2" : "M30");
         maybe(0.05, "%");
         return lines;
     }
-    // The tool: T selects, M6 changes, or the operator at a stop.
+    // The tool: T selects, M6 changes, or the operator at a stop, loading
+    // the tool the lines name there (or none; M1 may not stop at all).
     const double t = dice.Real(0, 1);
+    const std::vector<std::vector<std::string>> stops = {{"M0"},
+                                                         {"M1"},
+                                                         {"M1 (change tool)"},
+                                                         {"M60"},
+                                                         {"M0 (T[T])"},
+                                                         {"[T] M0"},
+                                                         {"[T]", "M0"},
+                                                         {"M0", "[T]"},
+                                                         {"M0 ([TOOLDESC])"},
+                                                         {"M0 (LOAD T[T] [TOOLDESC])"},
+                                                         {"(T[T]) M1"},
+                                                         {"[T] M60"},
+                                                         {"M0 ; T[T]"}};
     const std::vector<std::string> change =
-        t < 0.45   ? std::vector<std::string>{"[T] M6"}
-        : t < 0.55 ? std::vector<std::string>{dice.Pick(
+        t < 0.42   ? std::vector<std::string>{"[T] M6"}
+        : t < 0.52 ? std::vector<std::string>{dice.Pick(
                          std::vector<std::string>{"M6 [T]", "[T]M6", "M06[T]", "M6[T]"})}
-        : t < 0.62 ? std::vector<std::string>{"[T]", "M6"}
-        : t < 0.67 ? std::vector<std::string>{"M6", "[T]"}
-        : t < 0.72 ? std::vector<std::string>{dice.Pick(std::vector<std::string>{"M6T2", "T1 M6", "T9 M6"})}
-        : t < 0.80 ? std::vector<std::string>{dice.Chance(0.7) ? "M0" : "M1"}
+        : t < 0.58 ? std::vector<std::string>{"[T]", "M6"}
+        : t < 0.62 ? std::vector<std::string>{"M6", "[T]"}
+        : t < 0.66 ? std::vector<std::string>{dice.Pick(std::vector<std::string>{"M6T2", "T1 M6", "T9 M6"})}
+        : t < 0.80 ? dice.Pick(stops)
         : t < 0.85 ? std::vector<std::string>{"[T]"}
         : t < 0.89 ? std::vector<std::string>{"M6"}
                    : std::vector<std::string>{};
@@ -229,13 +246,16 @@ RandomPost MakeRandomPost(Dice& dice)
     text = "DESCRIPTION = random\nFILE_EXTENSION = nc\nEND_OF_LINE = \"[13][10]\"\n";
     text += post.inches ? "UNITS = INCH\n" : "UNITS = MM\n";
     const double kind = dice.Real(0, 1);
-    const double scale = kind < 0.8 ? 1 : kind < 0.88 ? -1 : kind < 0.94 ? 10 : 0.5;
+    // One scale for all, a mirrored axis, or X and Y at scales of different
+    // size (an axis of the machine geared otherwise).
+    const double scale = kind < 0.78 ? 1 : kind < 0.86 ? -1 : kind < 0.91 ? 10 : kind < 0.95 ? 0.5 : 0;
     const int mirrored = scale == -1 ? dice.Int(0, 1) : -1; // 0 X, 1 Y
+    const int stretched = scale == 0 ? dice.Int(0, 1) : -1;
     const bool comma = dice.Chance(0.05);
     // A controller checks an arc's two radii within a few thousandths of a
-    // millimetre: posts with arcs write enough decimals for that.
+    // millimetre: most posts with arcs write enough decimals for that.
     const double arcs = dice.Real(0, 1);
-    const int fewest = arcs < 0.75 ? (post.inches ? 4 : 3) : post.inches ? 1 : 0;
+    const int fewest = arcs < 0.8 && dice.Chance(0.9) ? (post.inches ? 4 : 3) : post.inches ? 1 : 0;
     // The letters written in the templates, the formats without prefix; or,
     // by mistake, one format of the usual kind without its letter.
     const bool lettersInTemplates = dice.Chance(0.1);
@@ -244,12 +264,17 @@ RandomPost MakeRandomPost(Dice& dice)
     // The machine's unit along an axis: a mirror, or a tenth or two millimetres.
     auto format = [&](const char* name, char letter, int axis) {
         const int decimals = dice.Int(fewest, 4);
-        const double s = scale == -1 ? (axis == mirrored ? -1 : 1) : scale;
+        const double s = scale == -1  ? (axis == mirrored ? -1 : 1)
+                         : scale == 0 ? (axis == stretched ? 0.5 : 1)
+                                      : scale;
         const std::string prefix =
             lettersInTemplates || formats++ == unlettered ? "" : std::string(1, letter);
+        // A decimal comma with no decimals: "1,0", or "1," whose count is none.
+        const std::string decimalsText =
+            comma && decimals == 0 && dice.Chance(0.5) ? "" : std::to_string(decimals);
         char line[96];
-        std::snprintf(line, sizeof line, "FORMAT = [%s||%s|1%c%d%s]\n", name, prefix.c_str(),
-                      comma ? ',' : '.', decimals,
+        std::snprintf(line, sizeof line, "FORMAT = [%s||%s|1%c%s%s]\n", name, prefix.c_str(),
+                      comma ? ',' : '.', decimalsText.c_str(),
                       s == 1    ? ""
                       : s == -1 ? "|-1"
                       : s == 10 ? "|10"
@@ -257,10 +282,11 @@ RandomPost MakeRandomPost(Dice& dice)
         text += line;
         post.scale[axis] = s;
     };
-    const char* names[3][3] = {{"X", "XH", "I"}, {"Y", "YH", "J"}, {"Z", "ZH", "SZ"}};
+    const char* names[3][4] = {{"X", "XH", "I", "IA"}, {"Y", "YH", "J", "JA"}, {"Z", "ZH", "SZ", nullptr}};
     for (int a = 0; a < 3; ++a)
         for (const char* name : names[a])
-            format(name, a < 2 && name[0] != 'X' && name[0] != 'Y' ? "IJ"[a] : "XYZ"[a], a);
+            if (name)
+                format(name, a < 2 && name[0] != 'X' && name[0] != 'Y' ? "IJ"[a] : "XYZ"[a], a);
     text += "FORMAT = [Radius||R|1.4]\nFORMAT = [F||F|1.0]\nFORMAT = [S||S|1.0]\nFORMAT = [T||T|1.0]\n"
             "FORMAT = [N||N|1.0]\nLINE_NUM_INCREMENT = 10\n";
     const bool numbered = dice.Chance(0.1);
@@ -277,12 +303,15 @@ RandomPost MakeRandomPost(Dice& dice)
     const bool swap = scale == -1 && dice.Chance(0.7);
     const char* cw = swap ? "G3" : "G2";
     const char* ccw = swap ? "G2" : "G3";
-    if (arcs < 0.7)
-        text += std::string("CW_ARC_MOVE = \"") + n + cw + " " + x + " " + y + " " + i + " " + j +
-                " [F]\"\nCCW_ARC_MOVE = \"" + n + ccw + " " + x + " " + y + " " + i + " " + j + " [F]\"\n";
-    else if (arcs < 0.75)
-        text += std::string("CW_ARC_MOVE = \"") + n + cw + " " + x + " " + y +
-                " [Radius] [F]\"\nCCW_ARC_MOVE = \"" + n + ccw + " " + x + " " + y + " [Radius] [F]\"\n";
+    // The centre as offsets from the start, or by mistake its own place
+    // under I and J; or the radius.
+    const std::string centre = arcs < 0.66   ? i + " " + j
+                               : arcs < 0.72 ? (lettersInTemplates ? "I[IA] J[JA]" : "[IA] [JA]")
+                               : arcs < 0.8  ? "[Radius]"
+                                             : "";
+    if (!centre.empty())
+        text += std::string("CW_ARC_MOVE = \"") + n + cw + " " + x + " " + y + " " + centre +
+                " [F]\"\nCCW_ARC_MOVE = \"" + n + ccw + " " + x + " " + y + " " + centre + " [F]\"\n";
     const char* keywords[3] = {"START", "TOOLCHANGE", "END"};
     for (int which = 0; which < 3; ++which) {
         std::vector<std::string> lines = RandomLines(dice, which, post.inches);
@@ -310,12 +339,14 @@ RandomPost MakeRandomPost(Dice& dice)
     return post;
 }
 
-// The file as the machine reads it: its numbers' commas as points (a
-// controller that takes them so), its first line the unit of the post, the
-// machine's own.
+// The file as the machine reads it: its numbers' decimal commas as points
+// (a controller that takes them so; a comma no digit follows is none), its
+// first line the unit of the post, the machine's own.
 std::string AsTheMachineReadsIt(std::string program, bool inches)
 {
-    std::replace(program.begin(), program.end(), ',', '.');
+    for (size_t k = 0; k + 1 < program.size(); ++k)
+        if (program[k] == ',' && program[k + 1] >= '0' && program[k + 1] <= '9')
+            program[k] = '.';
     const size_t at = program.rfind("%\r\n", 0) == 0 ? 3 : 0;
     program.insert(at, inches ? "G20\r\n" : "G21\r\n");
     return program;
@@ -338,13 +369,20 @@ std::string RefusalKind(const std::string& message)
         {"on a way the program cannot follow", "below the top from an unknown place"},
         {"down by a relative number", "a relative move down from an unknown height"},
         {"no line has given it a Z", "no Z written"},
+        {"where the machine refuses it", "a word the machine refuses"},
+        {"an arc the machine refuses to cut", "an arc the machine refuses"},
+        {"the machine would cut an ellipse", "an arc of unequal scales"},
     };
     for (const auto& [phrase, kind] : kinds)
         if (message.find(phrase) != std::string::npos) {
             std::string out = kind;
             // The word named.
-            if (const size_t at = message.find("holds the word '"); at != std::string::npos)
-                out += ": " + message.substr(at + 16, message.find('\'', at + 16) - at - 16);
+            for (const char* before : {"holds the word '", "holds '"})
+                if (const size_t at = message.find(before); at != std::string::npos) {
+                    const size_t from = at + std::strlen(before);
+                    out += ": " + message.substr(from, message.find('\'', from) - from);
+                    break;
+                }
             return out;
         }
     return message.substr(0, 60);
@@ -411,23 +449,31 @@ TEST_F(RandomUserPost, WrittenProgramsAreSafeOnTheMachine)
     const char* jobsText = std::getenv("TF_RANDOM_POSTS_JOBS");
     const std::vector<Rs274Output> runs = RunRs274Batch(jobs, kMachineTools, dir.path().string(),
                                                         jobsText ? std::max(1, std::atoi(jobsText)) : 3);
-    int writtenSafe = 0, refusedRightly = 0, refusedNeedlessly = 0, writtenUnsafe = 0, stopped = 0;
+    int writtenSafe = 0, refusedRightly = 0, refusedNeedlessly = 0, writtenUnsafe = 0, writtenStopped = 0,
+        stopped = 0;
     std::map<std::string, int> needless, rightly;
     for (size_t k = 0; k < all.size(); ++k) {
         const Pair& pair = all[k];
         const MachineVerdict verdict = ReplayMachine(runs[k].canon, pair.setup);
         ASSERT_EQ(verdict.error, "") << pair.post.text;
-        stopped += runs[k].exitCode != 0;
-        if (runs[k].exitCode != 0 && std::getenv("TF_RANDOM_POSTS_ERRORS"))
+        // A program rs274 stops at an error of its own is no program to run.
+        const bool readable = runs[k].exitCode == 0;
+        stopped += !readable;
+        if (!readable && std::getenv("TF_RANDOM_POSTS_ERRORS"))
             std::printf("rs274: %s\n", runs[k].errors.c_str());
-        if (pair.written && verdict.Safe()) {
+        if (pair.written && verdict.Safe() && readable) {
             ++writtenSafe;
-        } else if (pair.written) {
+        } else if (pair.written && !verdict.Safe()) {
             ++writtenUnsafe;
             ADD_FAILURE() << "written, but " << verdict.faults[0] << "\n"
                           << pair.post.text << "\n"
                           << jobs[k].program;
-        } else if (verdict.Safe()) {
+        } else if (pair.written) {
+            ++writtenStopped;
+            ADD_FAILURE() << "written, but rs274 stops at: " << runs[k].errors << "\n"
+                          << pair.post.text << "\n"
+                          << ReadAll(jobs[k].program);
+        } else if (verdict.Safe() && readable) {
             ++refusedNeedlessly;
             const std::string kind = RefusalKind(pair.message);
             ++needless[kind];
@@ -440,9 +486,10 @@ TEST_F(RandomUserPost, WrittenProgramsAreSafeOnTheMachine)
             ++rightly[RefusalKind(pair.message)];
         }
     }
-    std::printf("%d pairs: %d written safe, %d refused rightly, %d refused needlessly, %d written unsafe; "
-                "rs274 stopped %d programs at an error\n",
-                pairs, writtenSafe, refusedRightly, refusedNeedlessly, writtenUnsafe, stopped);
+    std::printf("%d pairs: %d written safe, %d refused rightly, %d refused needlessly, %d written unsafe, %d "
+                "written that rs274 stops at an error; rs274 stopped %d programs written without the guard\n",
+                pairs, writtenSafe, refusedRightly, refusedNeedlessly, writtenUnsafe, writtenStopped,
+                stopped);
     for (const auto& [why, count] : rightly)
         std::printf("  rightly  %4d: %s\n", count, why.c_str());
     for (const auto& [why, count] : needless)
@@ -460,7 +507,7 @@ TEST_F(RandomPostShortcuts, JudgeAsTheLongWayDoes)
     Dice dice(11u);
     std::shared_ptr<CCamDrawing> drawing;
     int written = 0, refused = 0;
-    for (int k = 0; k < 200; ++k) {
+    for (int k = 0; k < 300; ++k) {
         if (k % 4 == 0)
             drawing = RandomProgram(dice);
         const RandomPost post = MakeRandomPost(dice);

@@ -6,7 +6,7 @@
 #include "MoveTestSupport.h"
 #include "PostFixture.h"
 #include "cam/moves/MoveContext.h"
-#include "cam/post/PostRefusal.h"
+#include "cam/post/machine/PostRefusal.h"
 #include "common/Rs274Motions.h"
 #include "common/Rs274Peer.h"
 #include "common/StockReplay.h"

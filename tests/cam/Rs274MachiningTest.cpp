@@ -1,7 +1,7 @@
 #include "MoveTestSupport.h"
 #include "PostFixture.h"
 #include "cam/moves/MoveContext.h"
-#include "cam/post/PostProcessor.h"
+#include "cam/post/templates/PostProcessor.h"
 #include "common/Rs274Motions.h"
 #include "common/Rs274Peer.h"
 #include "common/ToolLookup.h"

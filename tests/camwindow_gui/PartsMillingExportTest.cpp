@@ -5,7 +5,7 @@
 
 #include "app/DataFolders.h"
 #include "app/TavroFoamApp.h"
-#include "cam/post/PostProcessor.h"
+#include "cam/post/templates/PostProcessor.h"
 #include "cam/window/CamHandOver.h"
 #include "common/Rs274Peer.h"
 #include "common/ToolLookup.h"

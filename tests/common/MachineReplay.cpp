@@ -18,6 +18,15 @@ constexpr double kInch = 25.4;
 // beside it, so that a program set up in any of them starts above the stock.
 constexpr double kOtherFrame[3] = {7, -5, -3};
 
+// The tool number a comment's text names: a T not within a word (or
+// several, as a post writes "(T[T])" with T's own prefix), blanks, whole digits.
+int ToolInText(const std::string& text)
+{
+    static const std::regex tool(R"((?:^|[^A-Za-z0-9])[Tt][Tt \t]*([0-9]+)(?![0-9]|[.,][0-9]))");
+    std::smatch m;
+    return std::regex_search(text, m, tool) ? std::atoi(m[1].str().c_str()) : -1;
+}
+
 std::vector<double> Numbers(const std::string& arguments)
 {
     std::vector<double> out;
@@ -49,6 +58,9 @@ struct Machine {
     enum Plane { xy, yz, xz } plane = xy;
     int block = -1;
     enum Mode { lines, moves, end } mode = lines;
+    // The tool the lines of this block named so far (a T word, or its
+    // number in a comment), -1 for none: what the operator loads at a stop.
+    int named = -1;
     size_t motions = 0;
 
     explicit Machine(const MachineSetup& s) : setup(s), stock(s.top), at(s.start), held(s.firstTool) {}
@@ -155,15 +167,24 @@ struct Machine {
 
     void Call(const std::string& name, const std::string& arguments)
     {
-        if (name == "COMMENT") {
+        if (name == "COMMENT" || name == "MESSAGE") {
             if (arguments.find(kToolBlock) != std::string::npos) {
                 ++block;
                 mode = lines;
+                named = -1;
             } else if (arguments.find(kMovesBlock) != std::string::npos) {
                 mode = moves;
+                named = -1;
             } else if (arguments.find(kEndBlock) != std::string::npos) {
                 mode = end;
+                named = -1;
+            } else if (const int tool = ToolInText(arguments); tool >= 0) {
+                named = tool;
             }
+            return;
+        }
+        if (name == "SELECT_TOOL") {
+            named = std::atoi(arguments.c_str());
             return;
         }
         if (name == "USE_LENGTH_UNITS") {
@@ -176,10 +197,11 @@ struct Machine {
             held = std::atoi(arguments.c_str());
             return;
         }
-        if (name == "PROGRAM_STOP" || name == "OPTIONAL_PROGRAM_STOP") {
-            // The operator loads the tool of the toolpath that follows.
-            if (mode != end && block >= 0 && size_t(block) < setup.blockTools.size())
-                held = setup.blockTools[size_t(block)];
+        // At a stop the operator loads the tool the block's lines named
+        // before it, and nothing more; the optional stop's switch is off.
+        if (name == "PROGRAM_STOP") {
+            if (named >= 0)
+                held = named;
             return;
         }
         if (name == "SELECT_PLANE") {

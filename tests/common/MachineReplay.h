@@ -1,8 +1,10 @@
 #pragma once
 
 // A milling program as a machine runs it, from rs274's canonical calls
-// alone: the tool in the holder is the one rs274 changes to (or the one the
-// operator loads at a stop), the units and the work offsets are those the
+// alone: the tool in the holder is the one rs274 changes to (or, at a stop
+// (M0, M60), the one the lines before it named by a T word or in a comment,
+// which the operator loads, doing only what the program tells; the
+// optional stop's switch is off), the units and the work offsets are those the
 // calls set, and every motion is replayed in a height map of the stock
 // (common/StockReplay). Nothing of how the program was made or checked is
 // used: the judge of whether a written program is safe.
@@ -30,8 +32,7 @@ struct MachineSetup {
     // The tool of each block of the program, when its lines mark them with
     // the comments kToolBlock (a tool change's or the start's lines begin),
     // kMovesBlock (its toolpath's moves begin) and kEndBlock (the end's
-    // lines begin): the toolpaths' moves must run with their block's tool,
-    // and a stop lets the operator load it.
+    // lines begin): the toolpaths' moves must run with their block's tool.
     std::vector<int> blockTools;
 };
 

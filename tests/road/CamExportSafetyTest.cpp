@@ -1,7 +1,7 @@
 #include "SampleRoad.h"
 
 #include "cam/export/ExportCamSettings.h"
-#include "cam/post/PostProcessor.h"
+#include "cam/post/templates/PostProcessor.h"
 #include "cam/window/CamHandOver.h"
 #include "cam/window/MaterialSetup.h"
 #include "cam/window/ToolpathOutput.h"

@@ -33,7 +33,7 @@
 #include "cam/gui/window/CamFileInfoDlg.h"
 #include "cam/gui/window/NewCamProjectDlg.h"
 #include "cam/gui/window/ToolpathOutputDlgs.h"
-#include "cam/post/PostProcessor.h"
+#include "cam/post/templates/PostProcessor.h"
 #include "core/TilingSettingsDlg.h"
 #include "core/UnitsDialog.h"
 #include "drawing/element/Element.h"

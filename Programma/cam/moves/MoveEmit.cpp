@@ -1,6 +1,6 @@
 // A toolpath's moves written as machining code through a post-processor.
 #include "cam/moves/MoveContext.h"
-#include "cam/post/PostProcessor.h"
+#include "cam/post/templates/PostProcessor.h"
 #include "cam/records/Toolpath.h"
 #include "core/Segment.h"
 #include "drawing/cam/CamUnits.h"

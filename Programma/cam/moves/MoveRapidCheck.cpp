@@ -1,9 +1,10 @@
 // Tells the user that a program was refused: as its lines would run, the
 // tool would meet the material at rapid feed, go below the stock top where
 // the program cannot follow it, or cut with another tool than its own; or a
-// line holds a word the program cannot follow.
+// line holds a word the program cannot follow, or one the machine refuses,
+// or an arc it cannot cut.
 #include "cam/moves/MoveContext.h"
-#include "cam/post/PostRefusal.h"
+#include "cam/post/machine/PostRefusal.h"
 #include "cam/records/Toolpath.h"
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
@@ -38,6 +39,17 @@ enum : int {
     kUnknownTool = 64938,
     kOtherLength = 64939,
     kDownFromUnknown = 64979,
+    kStopNamesNoTool = 64769,
+    kOptionalStop = 64770,
+    kRejected = 64760,
+    kArcNotCut = 64761,
+    kArcRadiiDiffer = 64762,
+    kArcNoCentre = 64763,
+    kArcCentreAndRadius = 64764,
+    kArcZeroRadius = 64765,
+    kArcRadiusTooShort = 64766,
+    kArcEndsAtStart = 64767,
+    kEllipse = 64768,
 };
 
 // As fine as the guard judges (0.01 mm): in inches a fourth decimal.
@@ -84,6 +96,36 @@ std::string HeldText(const SPostRefusal& refusal)
     return ToolText(refusal.heldTool, refusal.heldNumber, refusal.heldKnown);
 }
 
+// Why a stop since the held tool came changed nothing; empty for none.
+std::string StopText(const SPostRefusal& refusal)
+{
+    if (refusal.stopLine.empty())
+        return {};
+    return FormatC(LoadString(refusal.stopOptional ? kOptionalStop : kStopNamesNoTool).c_str(),
+                   refusal.stopLine.c_str(), Where(refusal.stopWhere, refusal.stopToolpath).c_str());
+}
+
+// Why the arc of the line cannot be cut; its radii as the file's numbers.
+std::string ArcText(const SPostRefusal& refusal)
+{
+    const std::string r1 = FormatC("%.4f", refusal.radius1), r2 = FormatC("%.4f", refusal.radius2);
+    switch (refusal.arc) {
+    case SPostRefusal::radiiDiffer:
+        return FormatC(LoadString(kArcRadiiDiffer).c_str(), r1.c_str(), r2.c_str());
+    case SPostRefusal::noCentre:
+        return LoadString(kArcNoCentre);
+    case SPostRefusal::centreAndRadius:
+        return LoadString(kArcCentreAndRadius);
+    case SPostRefusal::zeroRadius:
+        return LoadString(kArcZeroRadius);
+    case SPostRefusal::radiusTooShort:
+        return FormatC(LoadString(kArcRadiusTooShort).c_str(), r1.c_str(), r2.c_str());
+    case SPostRefusal::endsAtStart:
+        break;
+    }
+    return LoadString(kArcEndsAtStart);
+}
+
 // The words of a line the program does not follow there, or cannot read.
 std::string WordText(const SPostRefusal& refusal, const std::string& where)
 {
@@ -103,6 +145,13 @@ std::string WordText(const SPostRefusal& refusal, const std::string& where)
         return FormatC(LoadString(kRelative).c_str(), line, where.c_str(), word, refusal.cause.c_str());
     case SPostRefusal::blockDelete:
         return FormatC(LoadString(kBlockDelete).c_str(), line, where.c_str());
+    case SPostRefusal::rejected:
+        return FormatC(LoadString(kRejected).c_str(), line, where.c_str(), word);
+    case SPostRefusal::arcNotCut:
+        return FormatC(LoadString(kArcNotCut).c_str(), line, where.c_str(), ArcText(refusal).c_str());
+    case SPostRefusal::ellipse:
+        return FormatC(LoadString(kEllipse).c_str(), line, where.c_str(),
+                       FormatC("%g", refusal.scaleX).c_str(), FormatC("%g", refusal.scaleY).c_str());
     default:
         return {};
     }
@@ -145,7 +194,8 @@ void ReportRefusedProgram(const CToolpath& toolpath, const SPostRefusal& refusal
                                      : FormatC(LoadString(kHeldSinceLine).c_str(), refusal.cause.c_str(),
                                                Where(refusal.causeWhere, refusal.causeToolpath).c_str());
         text = FormatC(LoadString(kOtherTool).c_str(), name.c_str(), HeldText(refusal).c_str(),
-                       ToolText(refusal.ownTool, refusal.ownNumber, true).c_str(), held.c_str());
+                       ToolText(refusal.ownTool, refusal.ownNumber, true).c_str(), held.c_str(),
+                       StopText(refusal).c_str());
         break;
     }
     case SPostRefusal::unknownTool:
@@ -163,6 +213,9 @@ void ReportRefusedProgram(const CToolpath& toolpath, const SPostRefusal& refusal
     case SPostRefusal::otherUnits:
     case SPostRefusal::relative:
     case SPostRefusal::blockDelete:
+    case SPostRefusal::rejected:
+    case SPostRefusal::arcNotCut:
+    case SPostRefusal::ellipse:
         text = WordText(refusal, where);
         break;
     case SPostRefusal::none:

@@ -1,7 +1,7 @@
 #include "cam/window/ToolpathOutput.h"
 
 #include "cam/moves/MoveContext.h"
-#include "cam/post/PostProcessor.h"
+#include "cam/post/templates/PostProcessor.h"
 #include "cam/window/NewCamProject.h"
 #include "cam/window/ToolNumbers.h"
 #include "common/SimJob.h"

@@ -1,6 +1,6 @@
 #include "cam/gui/window/ToolpathOutputDlgs.h"
 
-#include "cam/post/PostProcessor.h"
+#include "cam/post/templates/PostProcessor.h"
 #include "core/FileChoiceService.h"
 #include "core/NumberFormat.h"
 #include "core/ProgramGlobals.h"

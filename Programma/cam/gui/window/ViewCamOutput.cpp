@@ -5,7 +5,7 @@
 #include "cam/gui/window/DocCam.h"
 #include "cam/gui/window/ToolpathOutputDlgs.h"
 #include "cam/gui/window/ViewCam.h"
-#include "cam/post/PostProcessor.h"
+#include "cam/post/templates/PostProcessor.h"
 #include "common/SimJob.h"
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cam/post/MachineLine.h"
-#include "cam/post/PostRefusal.h"
+#include "cam/post/machine/MachineLine.h"
+#include "cam/post/machine/PostRefusal.h"
 #include "cam/records/Tool.h"
 
 #include <cstddef>
@@ -12,12 +12,13 @@
 #include <vector>
 
 class CMaterialGuard;
-class CPostVariableMap;
 
 // The machine as the written lines move it, so that the material guard
 // follows the moves the file gives the machine: each line is read as a
 // G-code controller reads it (its motion word, or the one in force, its
-// distance mode, its reference moves, the tool it selects and changes to),
+// distance mode, its reference moves, the tool it selects and changes to,
+// the tool the operator loads at a stop because the lines named it there,
+// an arc's centre from its I and J or R),
 // its numbers as written: rounded to the post's decimals, in its units,
 // left out where a template leaves them out. The numbers are those of the
 // file; the frame of the drawing is the X, Y and Z variables' own scales,
@@ -28,21 +29,22 @@ class CPostVariableMap;
 // Y. A line the program cannot follow as the machine runs it (a word it
 // does not follow or cannot read, units other than the post's, a frame
 // moved after the first move, the writer's numbers read as relative, a
-// toolpath cut with another tool than its own) is the refusal.
+// toolpath cut with another tool than its own), or one the controller
+// refuses (words it does not take together, an arc whose radii differ more
+// than it allows) is the refusal.
 class CPostMachine
 {
 public:
     using Word = EMachineWord;
-    static Word WordOf(const std::string& name);
 
     // How the writer meant the line being written to move the machine: at
     // rapid feed (also every line outside the moves), in a straight feed,
-    // or along an arc whose centre it meant to be (cx, cy), in document
-    // units; level: the writer's Z after the line (NaN: not known).
+    // or along an arc, which way; level: the writer's Z after the line
+    // (NaN: not known). Where the line gives no motion word, the machine
+    // moves as the writer meant; the arc's centre is always the line's.
     struct Motion {
         enum Kind : uint8_t { rapid, feed, arc } kind = rapid;
         bool clockwise = false;
-        double cx = 0.0, cy = 0.0;
         double level = kUnknownLevel;
     };
     static const double kUnknownLevel;
@@ -63,10 +65,15 @@ public:
     // held before.
     void StartWith(const CTool& tool);
     // The tool of the lines that follow (the writer's): a toolpath's moves
-    // must run with it in the holder, and a stop lets the operator put it there.
+    // must run with it in the holder.
     void SetTool(const CTool* tool) { m_pTool = tool; }
-    // Whose lines follow, and the toolpath they are written for, for the refusal.
-    void SetWhere(SPostRefusal::Where where) { m_where = where; }
+    // Whose lines follow, and the toolpath they are written for, for the
+    // refusal. A tool the lines name is told for a stop among them alone.
+    void SetWhere(SPostRefusal::Where where)
+    {
+        m_where = where;
+        m_named = kUnchosen;
+    }
     void SetToolpath(const std::string& name) { m_toolpath = name; }
 
     void BeginLine() { m_notedWords = 0; }
@@ -80,11 +87,26 @@ public:
         m_note[k] = written;
         m_notedWords |= 1u << k;
     }
+
+    // Where a plain move's number for X, Y and Z comes from: kNoPlace, the
+    // line's literal (kLiteral), or the noted number of the word of that index.
+    struct PlainPlaces {
+        static constexpr int8_t kNoPlace = -1, kLiteral = -2;
+        int8_t from[3];
+    };
+    // A template's machine lines, and which of them only move.
+    struct Template {
+        STemplateLines lines;
+        // Bit k: line k is a plain move (PlainMove), its places places[k].
+        uint64_t plain = 0;
+        std::vector<PlainPlaces> places;
+    };
+    static Template Prepare(STemplateLines lines);
+
     // Follows the line the template was expanded into (text, its line end
     // left out) and hands the guard what it did. A way the program cannot
     // follow is kept as the refusal, as is the guard's first fault.
-    void EndLine(const std::string& line, std::string_view text, const Motion& motion, CMaterialGuard& guard,
-                 CPostVariableMap& variables);
+    void EndLine(const Template& lines, std::string_view text, const Motion& motion, CMaterialGuard& guard);
 
     // The place in output units; NaN on an axis not known.
     double X() const { return Output(0); }
@@ -118,31 +140,6 @@ private:
         int count = 1;
         bool unknown = false;
     };
-    // Where a plain move's number for X, Y and Z comes from: kNoPlace, the
-    // line's literal (kLiteral), or the noted number of the word of that index.
-    struct PlainPlaces {
-        static constexpr int8_t kNoPlace = -1, kLiteral = -2;
-        int8_t from[3];
-    };
-    struct CachedTemplate {
-        const std::string* key;
-        std::string text;
-        STemplateLines lines;
-        // Bit k: line k is a plain move (PlainMove), its places places[k].
-        uint64_t plain;
-        std::vector<PlainPlaces> places;
-    };
-    const CachedTemplate& TemplateLines(const std::string& line, CPostVariableMap& variables)
-    {
-        // Runs of lines from one template are the rule.
-        if (m_lastTemplate < m_templates.size()) {
-            const CachedTemplate& last = m_templates[m_lastTemplate];
-            if (last.key == &line && last.text == line)
-                return last;
-        }
-        return FindTemplateLines(line, variables);
-    }
-    const CachedTemplate& FindTemplateLines(const std::string& line, CPostVariableMap& variables);
     // A template's line that only moves: a motion word (or the one in
     // force), places and an arc's words, words that change nothing
     // followed. Nothing in it changes how the machine reads the numbers,
@@ -164,7 +161,7 @@ private:
             clockwise = (word == 2) != m_mirrored;
         }
     }
-    bool Value(const SMachineLine& words, Word word, bool fromTemplate, double& value) const;
+    bool Value(const SMachineLine& words, Word word, double& value) const;
     void Follow(const SMachineLine& words, bool fromTemplate, const Motion& motion, CMaterialGuard& guard);
     // The words that change how the machine reads the line's numbers, or
     // the frame they are in: false, with the refusal kept, for one the
@@ -178,17 +175,21 @@ private:
     // axes (bits X, Y, Z) end where the program cannot know.
     void FollowReference(const SMachineLine& words, unsigned named, const Place& start, const Place& target,
                          CMaterialGuard& guard, const Holder& holder);
-    // Hands the guard the move from start to where the machine stands now.
-    void Judge(Motion::Kind kind, bool clockwise, const Motion& motion, const LineValues& v,
-               const Place& start, CMaterialGuard& guard, const Holder& holder);
+    // Hands the guard the move from start to where the machine stands now;
+    // an arc about (cx, cy), the file's numbers.
+    void Judge(Motion::Kind kind, bool clockwise, double cx, double cy, const Place& start,
+               CMaterialGuard& guard, const Holder& holder);
     bool Rapid(const Place& from, const Place& to, CMaterialGuard& guard, const Holder& holder);
     void Refuse(SPostRefusal::Kind kind, double z, std::string_view cause, const Holder& holder,
                 const CTool* tool = nullptr);
     // The word of the line being followed the refusal names.
     void RefuseWord(SPostRefusal::Kind kind, std::string_view word, std::string_view cause = {});
-    // The centre the line's arc words give, in the file's numbers, turning
-    // as the file says; false for none, or a radius over no chord.
-    bool ArcCentre(const LineValues& v, const Place& start, bool clockwise, double& cx, double& cy) const;
+    // The centre of the line's arc as the controller finds it, in the
+    // file's numbers (clockwise as the file turns): false, with the refusal
+    // kept, for an arc the controller refuses or the drawing cannot hold.
+    bool ArcCentre(const LineValues& v, const Place& start, const Place& end, bool clockwise, double& cx,
+                   double& cy);
+    void RefuseArc(SPostRefusal::ArcFault fault, double radius1 = 0.0, double radius2 = 0.0);
     // A file number of the axis in drawing units; NaN for an axis whose scale is 0.
     double Drawing(int axis, double v) const { return v * m_toDrawing[axis]; }
     double Output(int axis) const;
@@ -211,6 +212,10 @@ private:
     bool CheckKnownBelow(const Holder& holder, double lowest, const CMaterialGuard& guard);
     // The line being followed put the tool in the holder.
     void NoteHeldCause();
+    // The tool the line names for the operator (a T word, or a comment
+    // naming its number), and what a stop on it does: the operator loads
+    // the tool the lines at that stop named, or none; M1 changes nothing.
+    void FollowStop(const SMachineLine& words, const LineValues& v, CMaterialGuard& guard);
     // Makes the tool the guard's, once.
     void UseTool(const CTool& tool, CMaterialGuard& guard)
     {
@@ -267,6 +272,15 @@ private:
     SPostRefusal::Where m_heldWhere = SPostRefusal::atStart;
     std::string m_heldToolpath;
     int m_selected = kUnchosen;
+    // The tool the lines since SetWhere named; the last stop since the
+    // held tool came that loaded none (for the refusal).
+    int m_named = kUnchosen;
+    std::string m_stopLine;
+    bool m_stopOptional = false;
+    SPostRefusal::Where m_stopWhere = SPostRefusal::inMoves;
+    std::string m_stopToolpath;
+    // Lines followed since the start: a tape mark is taken first or at the end.
+    size_t m_linesFollowed = 0;
     static constexpr int kNoLength = -2;
     int m_length = kNoLength;
     std::string m_lengthCause;
@@ -279,8 +293,6 @@ private:
     double m_note[SMachineLine::kWords];
     unsigned m_notedWords = 0;
 
-    std::vector<CachedTemplate> m_templates;
-    size_t m_lastTemplate = SIZE_MAX;
     std::vector<SMachineLine> m_written;
     // The text being followed and which of its lines, for the refusal;
     // whether its template writes places from variables.

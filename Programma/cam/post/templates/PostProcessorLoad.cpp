@@ -1,7 +1,7 @@
 // Reading a post-processor file: keyword lines over the defaults.
 
-#include "cam/post/PostNumber.h"
-#include "cam/post/PostProcessor.h"
+#include "cam/post/templates/PostNumber.h"
+#include "cam/post/templates/PostProcessor.h"
 
 #include "core/FileException.h"
 #include "core/MessageService.h"

@@ -1,8 +1,8 @@
 // The tool the machine holds as the written lines change it: the program's
 // tools by number, the one in the holder, and the checks that the moves
 // run with the tool the writer meant.
-#include "cam/post/MaterialGuard.h"
-#include "cam/post/PostMachine.h"
+#include "cam/post/guard/MaterialGuard.h"
+#include "cam/post/machine/PostMachine.h"
 
 #include <cmath>
 
@@ -28,6 +28,7 @@ void CPostMachine::StartWith(const CTool& tool)
     m_heldWhere = SPostRefusal::atStart;
     m_heldToolpath.clear();
     m_selected = kUnchosen;
+    m_stopLine.clear();
 }
 
 const CTool* CPostMachine::ToolOf(int number) const
@@ -57,6 +58,7 @@ void CPostMachine::GiveGuardTool(const CTool& tool, CMaterialGuard& guard)
 bool CPostMachine::TakeTool(int number, CMaterialGuard& guard)
 {
     m_held = number;
+    m_stopLine.clear();
     const Holder holder = Held();
     const double x = Drawing(0, m_at[0]), y = Drawing(1, m_at[1]), z = Drawing(2, m_at[2]);
     // An unknown place lies above the stock.
@@ -88,6 +90,10 @@ bool CPostMachine::CheckHeldTool(const SMachineLine& words)
         RefuseWord(SPostRefusal::otherTool, {}, m_heldCause);
         m_refusal.causeWhere = m_heldWhere;
         m_refusal.causeToolpath = m_heldToolpath;
+        m_refusal.stopLine = m_stopLine;
+        m_refusal.stopOptional = m_stopOptional;
+        m_refusal.stopWhere = m_stopWhere;
+        m_refusal.stopToolpath = m_stopToolpath;
         return false;
     }
     // A reference move or one in machine coordinates goes to a place not

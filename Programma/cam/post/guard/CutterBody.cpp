@@ -1,4 +1,4 @@
-#include "cam/post/CutterBody.h"
+#include "cam/post/guard/CutterBody.h"
 
 #include "cam/records/Tool.h"
 #include "cam/records/ToolSection.h"

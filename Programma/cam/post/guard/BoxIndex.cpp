@@ -1,4 +1,4 @@
-#include "cam/post/BoxIndex.h"
+#include "cam/post/guard/BoxIndex.h"
 
 #include <algorithm>
 #include <cmath>

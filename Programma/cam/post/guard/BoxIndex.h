@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cam/post/LargePageAllocator.h"
+#include "cam/post/allocator/LargePageAllocator.h"
 #include <algorithm>
 
 #include <array>

@@ -1,21 +1,19 @@
-#include "cam/post/PostMachine.h"
+#include "cam/post/machine/PostMachine.h"
 
-#include "cam/post/MaterialGuard.h"
+#include "cam/post/guard/MaterialGuard.h"
 #include "cam/records/Tool.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <strings.h>
+#include <utility>
 
 namespace {
 
 constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
 constexpr double kNone = std::numeric_limits<double>::infinity();
 constexpr int kX = 0, kY = 1, kZ = 2;
-// Past this many templates (a caller writing lines of its own) the cache starts again.
-constexpr size_t kMaxTemplates = 64;
 
 bool Same(double a, double b)
 {
@@ -47,21 +45,6 @@ std::string_view LinePiece(std::string_view text, size_t k)
 
 const double CPostMachine::kUnknownLevel = kUnknown;
 
-CPostMachine::Word CPostMachine::WordOf(const std::string& name)
-{
-    // As the writer's last values pair them: X with XH, any case.
-    const struct {
-        const char* name;
-        Word word;
-    } words[] = {{"X", Word::x},   {"XH", Word::x},  {"Y", Word::y},           {"YH", Word::y},
-                 {"Z", Word::z},   {"ZH", Word::z},  {"I", Word::i},           {"J", Word::j},
-                 {"IA", Word::ia}, {"JA", Word::ja}, {"Radius", Word::radius}, {"T", Word::tool}};
-    for (const auto& w : words)
-        if (strcasecmp(name.c_str(), w.name) == 0)
-            return w.word;
-    return Word::none;
-}
-
 void CPostMachine::Reset()
 {
     for (int a = 0; a < 3; ++a) {
@@ -75,7 +58,9 @@ void CPostMachine::Reset()
     m_frame = 0;
     m_moved = false;
     m_tools.clear();
-    m_held = m_selected = kUnchosen;
+    m_held = m_selected = m_named = kUnchosen;
+    m_stopLine.clear();
+    m_linesFollowed = 0;
     m_heldCause.clear();
     m_heldWhere = SPostRefusal::atStart;
     m_length = kNoLength;
@@ -83,8 +68,6 @@ void CPostMachine::Reset()
     m_guardTool = nullptr;
     m_heldRecordKnown = false;
     m_notedWords = 0;
-    m_templates.clear();
-    m_lastTemplate = SIZE_MAX;
     m_refusal = SPostRefusal();
     m_lowestFeed = kNone;
 }
@@ -117,45 +100,29 @@ double CPostMachine::TakeLowestFeed()
     return lowest;
 }
 
-const CPostMachine::CachedTemplate& CPostMachine::FindTemplateLines(const std::string& line,
-                                                                    CPostVariableMap& variables)
+CPostMachine::Template CPostMachine::Prepare(STemplateLines lines)
 {
-    // Templates are the post's members, read once while their text stays.
-    size_t k = 0;
-    while (k < m_templates.size() && m_templates[k].key != &line)
-        ++k;
-    if (k == m_templates.size()) {
-        if (k >= kMaxTemplates) {
-            m_templates.clear();
-            k = 0;
+    Template out;
+    out.lines = std::move(lines);
+    const std::vector<SMachineLine>& read = out.lines.lines;
+    out.places.assign(read.size(), {});
+    if (out.lines.readWrittenText)
+        return out;
+    for (size_t i = 0; i < read.size() && i < 64; ++i) {
+        out.plain |= uint64_t(PlainMove(read[i])) << i;
+        for (int a = 0; a < 3; ++a) {
+            int8_t& from = out.places[i].from[a];
+            if (!(read[i].given >> a & 1))
+                from = PlainPlaces::kNoPlace;
+            else if (read[i].literals >> a & 1)
+                from = PlainPlaces::kLiteral;
+            else if (read[i].noted[a] == Word::none)
+                from = PlainPlaces::kNoPlace;
+            else
+                from = int8_t(SMachineLine::Index(read[i].noted[a]));
         }
-        m_templates.push_back({&line, {}, {}, 0, {}});
     }
-    CachedTemplate& cached = m_templates[k];
-    if (cached.text.empty() || cached.text != line) {
-        cached.text = line;
-        cached.lines = ReadTemplateLines(line, variables);
-        cached.plain = 0;
-        const std::vector<SMachineLine>& lines = cached.lines.lines;
-        cached.places.assign(lines.size(), {});
-        if (!cached.lines.readWrittenText)
-            for (size_t i = 0; i < lines.size() && i < 64; ++i) {
-                cached.plain |= uint64_t(PlainMove(lines[i])) << i;
-                for (int a = 0; a < 3; ++a) {
-                    int8_t& from = cached.places[i].from[a];
-                    if (!(lines[i].given >> a & 1))
-                        from = PlainPlaces::kNoPlace;
-                    else if (lines[i].literals >> a & 1)
-                        from = PlainPlaces::kLiteral;
-                    else if (lines[i].noted[a] == Word::none)
-                        from = PlainPlaces::kNoPlace;
-                    else
-                        from = int8_t(SMachineLine::Index(lines[i].noted[a]));
-                }
-            }
-    }
-    m_lastTemplate = k;
-    return cached;
+    return out;
 }
 
 bool CPostMachine::PlainMove(const SMachineLine& words)
@@ -163,16 +130,16 @@ bool CPostMachine::PlainMove(const SMachineLine& words)
     const unsigned tools = SMachineLine::Bit(Word::tool) | SMachineLine::Bit(Word::length);
     return words.fault == SMachineLine::noFault && !words.blockDelete && !words.units && !words.frame &&
            !words.origin && !words.distance && !words.reference && !words.machineCoordinates &&
-           !words.toolChange && !words.stop && words.length == SMachineLine::lengthKept &&
+           !words.toolChange && !words.stop && !words.optionalStop && !words.tapeMark &&
+           words.commentTool < 0 && !words.commentVariable && words.length == SMachineLine::lengthKept &&
            words.motion >= -1 && words.motion <= 3 && !(words.given & tools);
 }
 
-void CPostMachine::EndLine(const std::string& line, std::string_view text, const Motion& motion,
-                           CMaterialGuard& guard, CPostVariableMap& variables)
+void CPostMachine::EndLine(const Template& cached, std::string_view text, const Motion& motion,
+                           CMaterialGuard& guard)
 {
     if (m_refusal.kind != SPostRefusal::none)
         return;
-    const CachedTemplate& cached = TemplateLines(line, variables);
     const STemplateLines& lines = cached.lines;
     const bool fromTemplate = !lines.readWrittenText;
     if (!fromTemplate)
@@ -185,6 +152,7 @@ void CPostMachine::EndLine(const std::string& line, std::string_view text, const
         m_lineIndex = k;
         if (!(k < 64 && (plain >> k & 1)) || !FollowPlain(machineLines[k], cached.places[k], motion, guard))
             Follow(machineLines[k], fromTemplate, motion, guard);
+        ++m_linesFollowed;
     }
     m_text = {};
 }
@@ -202,6 +170,9 @@ bool CPostMachine::FollowPlain(const SMachineLine& words, const PlainPlaces& pla
     Motion::Kind kind;
     bool clockwise;
     WayOf(m_motion, motion, kind, clockwise);
+    // Centre words without an arc the controller refuses: the long way says so.
+    if (kind != Motion::arc && (words.given & SMachineLine::kArcWords))
+        return false;
     if (kind == Motion::feed) {
         // Most lines: a straight feed between known places with a known
         // tool, which the guard takes as it is. Only the places matter.
@@ -259,18 +230,14 @@ bool CPostMachine::FollowPlain(const SMachineLine& words, const PlainPlaces& pla
     return true;
 }
 
-bool CPostMachine::Value(const SMachineLine& words, Word word, bool fromTemplate, double& value) const
+bool CPostMachine::Value(const SMachineLine& words, Word word, double& value) const
 {
     const int k = SMachineLine::Index(word);
-    // The written text cannot say whether a centre is relative or absolute:
-    // its variable does.
-    Word source = words.noted[k];
-    if (!fromTemplate && (SMachineLine::kArcWords >> k & 1)) {
-        source = word;
-    } else if (words.literals >> k & 1) {
+    if (words.literals >> k & 1) {
         value = words.literal[k];
         return true;
     }
+    const Word source = words.noted[k];
     if (source == Word::none || !(m_notedWords >> SMachineLine::Index(source) & 1))
         return false;
     value = m_note[SMachineLine::Index(source)];
@@ -282,12 +249,17 @@ bool CPostMachine::FollowModes(const SMachineLine& words, bool absoluteFromVaria
     auto line = [this] { return LinePiece(m_text, m_lineIndex); };
     if (words.fault != SMachineLine::noFault) {
         RefuseWord(words.fault == SMachineLine::unreadable ? SPostRefusal::unreadable
+                   : words.fault == SMachineLine::rejected ? SPostRefusal::rejected
                                                            : SPostRefusal::notFollowed,
                    FaultWord(line()));
         return false;
     }
     if (words.blockDelete && words.Acts()) {
         RefuseWord(SPostRefusal::blockDelete, "/");
+        return false;
+    }
+    if (words.tapeMark && m_linesFollowed > 0 && m_where != SPostRefusal::atEnd) {
+        RefuseWord(SPostRefusal::rejected, "%");
         return false;
     }
     if (words.units && words.units != (m_inchOutput ? 20 : 21)) {
@@ -336,12 +308,9 @@ void CPostMachine::Follow(const SMachineLine& words, bool fromTemplate, const Mo
         m_motion = -1;
 
     LineValues v;
-    // The arc's words the written text gives are taken from the variables.
-    const unsigned arcs = SMachineLine::kArcWords;
-    for (unsigned m = fromTemplate ? words.given : (words.given & ~arcs) | (m_notedWords & arcs); m;
-         m &= m - 1) {
+    for (unsigned m = words.given; m; m &= m - 1) {
         const int k = __builtin_ctz(m);
-        if (Value(words, Word(k + 1), fromTemplate, v.value[k]))
+        if (Value(words, Word(k + 1), v.value[k]))
             v.given |= 1u << k;
     }
     Place start{{m_at[0], m_at[1], m_at[2]}}, target = start;
@@ -360,6 +329,14 @@ void CPostMachine::Follow(const SMachineLine& words, bool fromTemplate, const Mo
     Motion::Kind kind;
     bool clockwise;
     WayOf(words.motion >= 0 && words.motion <= 3 ? words.motion : m_motion, motion, kind, clockwise);
+    // The centre's words stand only on an arc.
+    if (kind != Motion::arc && (words.given & SMachineLine::kArcWords)) {
+        const char letter = words.given & SMachineLine::Bit(Word::i)   ? 'I'
+                            : words.given & SMachineLine::Bit(Word::j) ? 'J'
+                                                                       : 'R';
+        RefuseWord(SPostRefusal::rejected, LetterWord(LinePiece(m_text, m_lineIndex), letter));
+        return;
+    }
     const bool circle = kind == Motion::arc && (v.given & SMachineLine::kArcWords) != 0;
     // A machine coordinate is a place the program does not know, whatever its number.
     const bool moves = words.reference || (words.machineCoordinates && (v.given & 7)) ||
@@ -403,10 +380,30 @@ void CPostMachine::Follow(const SMachineLine& words, bool fromTemplate, const Mo
     // A reference move, or one in machine coordinates, goes where the frame
     // plays no part.
     m_moved = m_moved || (moves && !words.reference && !words.machineCoordinates);
-    if (words.stop && m_pTool && m_pTool->m_nNumber != m_held) {
-        NoteHeldCause();
-        TakeTool(m_pTool->m_nNumber, guard);
+    FollowStop(words, v, guard);
+}
+
+void CPostMachine::FollowStop(const SMachineLine& words, const LineValues& v, CMaterialGuard& guard)
+{
+    if (v.given & SMachineLine::Bit(Word::tool))
+        m_named = int(v.value[SMachineLine::Index(Word::tool)]);
+    const int32_t commented =
+        words.commentVariable ? CommentTool(LinePiece(m_text, m_lineIndex)) : words.commentTool;
+    if (commented >= 0)
+        m_named = commented;
+    if (!words.stop && !words.optionalStop)
+        return;
+    if (words.stop && m_named != kUnchosen) {
+        if (m_named != m_held) {
+            NoteHeldCause();
+            TakeTool(m_named, guard);
+        }
+        return;
     }
+    m_stopLine.assign(LinePiece(m_text, m_lineIndex));
+    m_stopOptional = !words.stop;
+    m_stopWhere = m_where;
+    m_stopToolpath = m_toolpath;
 }
 
 void CPostMachine::NoteHeldCause()
@@ -432,7 +429,10 @@ void CPostMachine::FollowMove(const SMachineLine& words, Motion::Kind kind, bool
         Refuse(SPostRefusal::noHeight, motion.level, {}, holder);
         return;
     }
-    Judge(kind, clockwise, motion, v, start, guard, holder);
+    double cx = kUnknown, cy = kUnknown;
+    if (kind == Motion::arc && !ArcCentre(v, start, target, clockwise != m_mirrored, cx, cy))
+        return;
+    Judge(kind, clockwise, cx, cy, start, guard, holder);
     // Known again: unknown later only by a reference move of its own.
     for (int a = 0; a < 3; ++a)
         m_lost[a] = m_lost[a] && std::isnan(m_at[a]);
@@ -490,8 +490,8 @@ bool CPostMachine::Rapid(const Place& from, const Place& to, CMaterialGuard& gua
     return true;
 }
 
-void CPostMachine::Judge(Motion::Kind kind, bool clockwise, const Motion& motion, const LineValues& v,
-                         const Place& start, CMaterialGuard& guard, const Holder& holder)
+void CPostMachine::Judge(Motion::Kind kind, bool clockwise, double cx, double cy, const Place& start,
+                         CMaterialGuard& guard, const Holder& holder)
 {
     const Place at{{m_at[0], m_at[1], m_at[2]}};
     const double x0 = Drawing(kX, start.v[kX]), y0 = Drawing(kY, start.v[kY]), z0 = Drawing(kZ, start.v[kZ]);
@@ -536,11 +536,8 @@ void CPostMachine::Judge(Motion::Kind kind, bool clockwise, const Motion& motion
     if (!credit)
         return;
     if (kind == Motion::arc) {
-        // The centre the line's words give, else the writer's; an arc of
-        // no known centre took no known way.
-        double cx = motion.cx * m_unitFactor * m_scale[kX], cy = motion.cy * m_unitFactor * m_scale[kY];
-        const bool writerCentre = motion.kind == Motion::arc;
-        if (ArcCentre(v, start, clockwise != (m_scale[kX] * m_scale[kY] < 0), cx, cy) || writerCentre)
+        // An arc of no known centre took no known way.
+        if (std::isfinite(cx) && std::isfinite(cy))
             guard.FeedArcMove(Drawing(kX, cx), Drawing(kY, cy), x0, y0, z0, x1, y1, z1, clockwise);
         else
             guard.FeedDown(x1, y1, z1);
@@ -549,37 +546,83 @@ void CPostMachine::Judge(Motion::Kind kind, bool clockwise, const Motion& motion
     guard.FeedMove(x0, y0, z0, x1, y1, z1);
 }
 
-bool CPostMachine::ArcCentre(const LineValues& v, const Place& start, bool clockwise, double& cx,
-                             double& cy) const
+bool CPostMachine::ArcCentre(const LineValues& v, const Place& start, const Place& end, bool clockwise,
+                             double& cx, double& cy)
 {
-    const int kI = 3, kJ = 4, kIA = 5, kJA = 6, kR = 7;
+    const int kI = SMachineLine::Index(Word::i), kJ = SMachineLine::Index(Word::j),
+              kR = SMachineLine::Index(Word::radius);
     auto given = [&](int k) { return (v.given >> k & 1) != 0; };
-    const double x0 = start.v[kX], y0 = start.v[kY];
-    if (given(kI) || given(kJ)) {
-        // Relative to the start; a word left out is 0, as G-code reads it.
+    const bool offsets = given(kI) || given(kJ);
+    // The controller's allowances, in the file's units: a radius below
+    // kZero is none; the radii to the ends of a centre's arc may differ by
+    // kSpiral, or by a thousandth of the radius up to a hundred times that.
+    // A hair less here: at the very bound its sums may fall either way.
+    const double hair = 1 - 1e-9;
+    const double kZero = (m_inchOutput ? 0.00005 : 0.00005 * 25.4) * hair;
+    const double kSpiral = (m_inchOutput ? 0.002 : 0.02) * std::sqrt(2.0) * hair, kRelative = 0.001 * hair;
+    if (offsets && given(kR)) {
+        RefuseArc(SPostRefusal::centreAndRadius);
+        return false;
+    }
+    if (!offsets && !given(kR)) {
+        RefuseArc(SPostRefusal::noCentre);
+        return false;
+    }
+    // The drawing keeps circles only where X and Y have one scale.
+    if (std::fabs(std::fabs(m_scale[kX]) - std::fabs(m_scale[kY])) >
+        1e-12 * std::max(std::fabs(m_scale[kX]), std::fabs(m_scale[kY]))) {
+        RefuseWord(SPostRefusal::ellipse, {});
+        m_refusal.scaleX = m_scale[kX];
+        m_refusal.scaleY = m_scale[kY];
+        return false;
+    }
+    const double x0 = start.v[kX], y0 = start.v[kY], x1 = end.v[kX], y1 = end.v[kY];
+    // From or to a place not known: the way is judged as such (Judge).
+    if (!Finite(x0, y0, x1, y1))
+        return true;
+    if (offsets) {
+        // Relative to the start, as the controller reads I and J (G91.1); a
+        // word left out is 0.
         cx = x0 + (given(kI) ? v.value[kI] : 0.0);
         cy = y0 + (given(kJ) ? v.value[kJ] : 0.0);
+        const double r0 = std::hypot(cx - x0, cy - y0), r1 = std::hypot(cx - x1, cy - y1);
+        const double error = std::fabs(r0 - r1), relative = error / std::max(r0, r1);
+        if (r0 < kZero || r1 < kZero) {
+            RefuseArc(SPostRefusal::zeroRadius, r0, r1);
+            return false;
+        }
+        if (error > 100 * kSpiral || (relative > kRelative && error > kSpiral)) {
+            RefuseArc(SPostRefusal::radiiDiffer, r0, r1);
+            return false;
+        }
         return true;
     }
-    if (given(kIA) || given(kJA)) {
-        cx = given(kIA) ? v.value[kIA] : cx;
-        cy = given(kJA) ? v.value[kJA] : cy;
-        return true;
-    }
-    if (!given(kR))
-        return false;
     // On the side that makes the arc shorter than a half circle; the longer
-    // one for a negative radius.
-    const double dx = m_at[kX] - x0, dy = m_at[kY] - y0;
-    const double chord = std::hypot(dx, dy);
-    if (!(chord > 0))
+    // one for a negative radius. A radius short of half the way by no more
+    // than kZero reaches it.
+    const double r = v.value[kR], dx = x1 - x0, dy = y1 - y0;
+    const double chord = std::hypot(dx, dy), half = chord / 2;
+    if (x0 == x1 && y0 == y1) {
+        RefuseArc(SPostRefusal::endsAtStart, std::fabs(r));
         return false;
-    const double r = v.value[kR], half = chord / 2;
+    }
+    if (half - std::fabs(r) > kZero) {
+        RefuseArc(SPostRefusal::radiusTooShort, std::fabs(r), half);
+        return false;
+    }
     const double off = std::sqrt(std::max(r * r - half * half, 0.0));
     const double side = (clockwise ? -1.0 : 1.0) * (r < 0 ? -1.0 : 1.0);
     cx = x0 + dx / 2 - side * off * dy / chord;
     cy = y0 + dy / 2 + side * off * dx / chord;
     return true;
+}
+
+void CPostMachine::RefuseArc(SPostRefusal::ArcFault fault, double radius1, double radius2)
+{
+    RefuseWord(SPostRefusal::arcNotCut, {});
+    m_refusal.arc = fault;
+    m_refusal.radius1 = radius1;
+    m_refusal.radius2 = radius2;
 }
 
 void CPostMachine::Refuse(SPostRefusal::Kind kind, double z, std::string_view cause, const Holder& holder,

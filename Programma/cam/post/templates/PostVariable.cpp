@@ -1,7 +1,7 @@
-#include "cam/post/PostVariable.h"
+#include "cam/post/templates/PostVariable.h"
 
-#include "cam/post/PostNumber.h"
-#include "cam/post/PostProcessor.h"
+#include "cam/post/templates/PostNumber.h"
+#include "cam/post/templates/PostProcessor.h"
 
 #include <cmath>
 #include <strings.h>
@@ -16,6 +16,23 @@ bool IsSeparator(char c)
 bool NameIs(const std::string& name, const char* a, const char* b = nullptr)
 {
     return strcasecmp(name.c_str(), a) == 0 || (b && strcasecmp(name.c_str(), b) == 0);
+}
+
+// The machine word a variable's number writes, by its name: as the writer's
+// last values pair them, X with XH, any case.
+EMachineWord MachineWordOf(const std::string& name)
+{
+    using Word = EMachineWord;
+    const struct {
+        const char* name;
+        Word word;
+    } words[] = {{"X", Word::x},   {"XH", Word::x},  {"Y", Word::y},           {"YH", Word::y},
+                 {"Z", Word::z},   {"ZH", Word::z},  {"I", Word::i},           {"J", Word::j},
+                 {"IA", Word::ia}, {"JA", Word::ja}, {"Radius", Word::radius}, {"T", Word::tool}};
+    for (const auto& w : words)
+        if (strcasecmp(name.c_str(), w.name) == 0)
+            return w.word;
+    return Word::none;
 }
 
 } // namespace
@@ -40,7 +57,7 @@ bool GetFormatField(std::string_view formatText, int n, std::string& out)
 }
 
 CPostVariable::CPostVariable(std::string name, CPostProcessor* owner)
-    : m_strName(std::move(name)), m_pOwner(owner), m_eWord(CPostMachine::WordOf(m_strName))
+    : m_strName(std::move(name)), m_pOwner(owner), m_eWord(MachineWordOf(m_strName))
 {
     if (NameIs(m_strName, "X", "XH"))
         m_lastValue = &CPostProcessor::m_dLastX;
@@ -91,7 +108,7 @@ void CPostVariable::AppendOutput(std::string& out, const SPostFormatFields* inli
     out += f && f->hasPrefix ? f->prefix : m_strPrefix;
     const CPostNumberFormat& format = f && f->hasWidth ? f->format : Format();
     // The number as the machine reads it, for the lines' follower alone.
-    if (m_eWord != CPostMachine::Word::none && m_pOwner && m_pOwner->FollowsLines())
+    if (m_eWord != EMachineWord::none && m_pOwner && m_pOwner->FollowsLines())
         m_pOwner->NoteWritten(m_eWord, format.Write(m_dValue * scale, out));
     else
         format.WriteText(m_dValue * scale, out);

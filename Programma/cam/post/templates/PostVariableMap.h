@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cam/post/PostTemplateErrors.h"
-#include "cam/post/PostVariable.h"
+#include "cam/post/templates/PostTemplateErrors.h"
+#include "cam/post/templates/PostVariable.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cam/post/PostMachine.h"
-#include "cam/post/PostNumber.h"
+#include "cam/post/machine/MachineLine.h"
+#include "cam/post/templates/PostNumber.h"
 
 #include <cstddef>
 #include <string>
@@ -60,7 +60,7 @@ public:
     int m_bText = 0;
     CPostProcessor* m_pOwner = nullptr;
     // The machine word the variable writes, from its name.
-    CPostMachine::Word m_eWord = CPostMachine::Word::none;
+    EMachineWord m_eWord = EMachineWord::none;
 
 private:
     // The writer's last value this variable shares, by its name; null for none.

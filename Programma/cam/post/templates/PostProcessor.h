@@ -1,8 +1,9 @@
 #pragma once
 
-#include "cam/post/MaterialGuard.h"
-#include "cam/post/PostMachine.h"
-#include "cam/post/PostVariableMap.h"
+#include "cam/post/guard/MaterialGuard.h"
+#include "cam/post/machine/PostMachine.h"
+#include "cam/post/templates/PostMachineTemplates.h"
+#include "cam/post/templates/PostVariableMap.h"
 #include "cam/records/Tool.h"
 
 #include <cstddef>
@@ -199,6 +200,7 @@ private:
     // Where the written lines put the machine, and how the line being
     // written moves it.
     CPostMachine m_machine;
+    CPostMachineTemplates m_machineTemplates;
     CPostMachine::Motion m_motion;
     std::unique_ptr<CAtomicFile> m_pFile;
 };

@@ -1,6 +1,6 @@
 // The writer half of the post-processor: machining-code lines expanded from
 // the file's templates.
-#include "cam/post/PostProcessor.h"
+#include "cam/post/templates/PostProcessor.h"
 #include "core/AtomicFile.h"
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"
@@ -66,6 +66,7 @@ bool CPostProcessor::Open(const std::string& path)
     // A tool within 0.01 mm of taken ground stands in it.
     m_guard.Clear(m_bDocInches ? 0.01 / 25.4 : 0.01);
     m_machine.Reset();
+    m_machineTemplates.Clear();
     m_strBuffer.clear();
     m_bWriteFailed = false;
     return true;
@@ -124,7 +125,7 @@ void CPostProcessor::WriteLine(const std::string& line)
         CPostMachine::Motion motion = m_motion;
         if (std::isnan(motion.level) && HasValue(m_dCurZ))
             motion.level = m_dCurZ;
-        m_machine.EndLine(line, text, motion, m_guard, m_variables);
+        m_machine.EndLine(m_machineTemplates.Of(line, m_variables), text, motion, m_guard);
     }
     text += m_strEndOfLine;
     if (m_pFile) {
@@ -240,7 +241,8 @@ void CPostProcessor::ChangeTool(const CTool& tool)
     if (tool.IsEqual(m_currentTool))
         return;
     // The lines of the change put the tool in the holder by its number, or
-    // stop for the operator to; until then the old one is there.
+    // stop for the operator to load the one they name; until then the old
+    // one is there.
     m_currentTool = tool;
     m_machine.KnowTool(tool);
     m_machine.SetTool(&m_currentTool);
@@ -299,7 +301,7 @@ void CPostProcessor::RapidMoveZ(double z, bool first)
     m_variables.CopyValue("F", "FR");
     // Within 1e-7 is level: unit conversions leave such differences.
     const bool up = !HasValue(m_dCurZ) || z > m_dCurZ + kEps;
-    Move({CPostMachine::Motion::rapid, false, 0.0, 0.0, z}, up ? m_strRetractMove : m_strFirstRapidRateMove,
+    Move({CPostMachine::Motion::rapid, false, z}, up ? m_strRetractMove : m_strFirstRapidRateMove,
          m_strRapidRateMove, first);
     m_dCurZ = z;
 }
@@ -310,7 +312,7 @@ void CPostProcessor::FeedMoveZ(double z, bool first)
     m_variables.SetNumber("Z", z, true);
     m_variables.CopyValue("F", "FP");
     const bool down = !HasValue(m_dCurZ) || z < m_dCurZ - kEps;
-    const CPostMachine::Motion feed{CPostMachine::Motion::feed, false, 0.0, 0.0, z};
+    const CPostMachine::Motion feed{CPostMachine::Motion::feed, false, z};
     if (down)
         Move(feed, m_strFirstPlungeRateMove, m_strPlungeRateMove, first);
     else
@@ -366,8 +368,7 @@ void CPostProcessor::ArcMove(double cx, double cy, double radius, double startAn
     m_variables.SetNumber("ArcMidX", cx + radius * std::cos(a), true);
     m_variables.SetNumber("ArcMidY", cy + radius * std::sin(a), true);
     m_variables.CopyValue("F", "FC");
-    Move({CPostMachine::Motion::arc, cw, cx, cy}, cw ? m_strFirstCwArcMove : m_strFirstCcwArcMove, line,
-         first);
+    Move({CPostMachine::Motion::arc, cw}, cw ? m_strFirstCwArcMove : m_strFirstCcwArcMove, line, first);
     m_dCurX = endX;
     m_dCurY = endY;
 }

@@ -1,4 +1,4 @@
-#include "cam/post/PostTemplateErrors.h"
+#include "cam/post/templates/PostTemplateErrors.h"
 
 #include "core/MessageService.h"
 #include "core/NumberFormat.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cam/post/PostTemplateErrors.h"
+#include "cam/post/templates/PostTemplateErrors.h"
 
 #include <cstddef>
 #include <string>

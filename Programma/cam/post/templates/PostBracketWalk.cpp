@@ -1,4 +1,4 @@
-#include "cam/post/PostBracketWalk.h"
+#include "cam/post/templates/PostBracketWalk.h"
 
 CPostBracketWalk::CPostBracketWalk(const std::string& line, int depth, CPostTemplateErrors& errors)
     : m_line(line), m_original(line), m_depth(depth), m_errors(errors)

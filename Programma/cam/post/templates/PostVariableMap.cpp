@@ -1,8 +1,8 @@
-#include "cam/post/PostVariableMap.h"
+#include "cam/post/templates/PostVariableMap.h"
 
-#include "cam/post/PostBracketWalk.h"
-#include "cam/post/PostNumber.h"
-#include "cam/post/PostProcessor.h"
+#include "cam/post/templates/PostBracketWalk.h"
+#include "cam/post/templates/PostNumber.h"
+#include "cam/post/templates/PostProcessor.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "cam/post/LargePageAllocator.h"
+#include "cam/post/allocator/LargePageAllocator.h"
 
 #include <cstdint>
 #include <mutex>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cam/post/BoxIndex.h"
-#include "cam/post/CutterBody.h"
-#include "cam/post/LargePageAllocator.h"
+#include "cam/post/allocator/LargePageAllocator.h"
+#include "cam/post/guard/BoxIndex.h"
+#include "cam/post/guard/CutterBody.h"
 #include "cam/records/Tool.h"
 
 #include <cstddef>

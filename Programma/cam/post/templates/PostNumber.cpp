@@ -1,4 +1,4 @@
-#include "cam/post/PostNumber.h"
+#include "cam/post/templates/PostNumber.h"
 
 #include "core/NumberFormat.h"
 

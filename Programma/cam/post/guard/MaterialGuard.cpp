@@ -1,4 +1,4 @@
-#include "cam/post/MaterialGuard.h"
+#include "cam/post/guard/MaterialGuard.h"
 
 #include <algorithm>
 #include <cmath>

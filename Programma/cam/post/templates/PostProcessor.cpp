@@ -1,7 +1,7 @@
-#include "cam/post/PostProcessor.h"
+#include "cam/post/templates/PostProcessor.h"
 
-#include "cam/post/PostBracketWalk.h"
-#include "cam/post/PostNumber.h"
+#include "cam/post/templates/PostBracketWalk.h"
+#include "cam/post/templates/PostNumber.h"
 #include "core/AtomicFile.h"
 
 namespace {
@@ -32,6 +32,7 @@ void CPostProcessor::Reset()
     m_dCurX = m_dCurY = m_dCurZ = kPostNoValue;
     m_dLastF = kPostNoValue;
     m_machine.Reset();
+    m_machineTemplates.Clear();
 
     m_strDescription.clear();
     m_strFileExtension.clear();

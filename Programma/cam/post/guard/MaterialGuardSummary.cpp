@@ -1,7 +1,7 @@
 // The material guard's older feeds summed up in fewer, each taking no more
 // than the feeds it stands for took, so that memory stays bounded without
 // forgetting the ground a long program has cut.
-#include "cam/post/MaterialGuard.h"
+#include "cam/post/guard/MaterialGuard.h"
 
 #include <algorithm>
 #include <cmath>

@@ -36,7 +36,31 @@ struct SPostRefusal {
         relative,
         // A line the machine runs or skips by its own switch.
         blockDelete,
+        // A word the controller refuses beside the line's others, or where
+        // it stands (word): the machine stops there.
+        rejected,
+        // An arc the controller cannot cut as the line gives it (arc).
+        arcNotCut,
+        // An arc while the post writes X and Y at scales of different size:
+        // the machine cuts an ellipse of the drawing (scaleX, scaleY).
+        ellipse,
     } kind = none;
+    // Why the arc cannot be cut: its centre, read as offsets from its
+    // start, lies at different distances from its ends (radius1 from the
+    // start, radius2 from the end, beyond the controller's allowance); it
+    // gives no centre; it gives both I or J and R; a radius of 0; a radius
+    // R (radius1) too short for the way from start to end (radius2 is half
+    // of it); a radius for an arc that ends where it starts.
+    enum ArcFault {
+        radiiDiffer,
+        noCentre,
+        centreAndRadius,
+        zeroRadius,
+        radiusTooShort,
+        endsAtStart
+    } arc = radiiDiffer;
+    double radius1 = 0.0, radius2 = 0.0;
+    double scaleX = 1.0, scaleY = 1.0;
     // Which lines: a toolpath's moves, or the post's own lines.
     enum Where { inMoves, atStart, atToolChange, atEnd } where = inMoves;
     // The written line, without its line end.
@@ -62,6 +86,13 @@ struct SPostRefusal {
     int ownNumber = 0;
     // For otherLength: the tool whose length is applied.
     int lengthNumber = 0;
+    // For otherTool: the last stop since the held tool came, at which the
+    // operator was told no tool to load (M0 or M60 naming none), or an
+    // optional stop (M1), which the machine may run past; empty for none.
+    std::string stopLine;
+    bool stopOptional = false;
+    Where stopWhere = inMoves;
+    std::string stopToolpath;
     // The post's UNITS are inches.
     bool inchOutput = false;
     // Where the tool meets material or comes down (drawing units).
